@@ -131,6 +131,7 @@ void XSound::DeleteOwned()
 {
     m_pSoundFile.reset();
     m_pSoundList.reset();
+    m_SoundPaths.clear();
     m_pSoundManager.reset();
 }
 
@@ -191,6 +192,7 @@ bool XSound::ReadListLine(char (&line)[cPathSize])
 void XSound::LoadSoundList(const char* soundListName)
 {
     m_nSounds = 0;
+    m_SoundPaths.clear();
     m_Root[0] = '\0';
     m_pSoundList = std::make_unique<XMemory>(m_LibraryList);
     if (!m_pSoundList)
@@ -211,10 +213,19 @@ void XSound::LoadSoundList(const char* soundListName)
     root += std::strchr(line, '=') + 1;
     SafeStringCopy(m_Root, root.c_str(), sizeof m_Root);
 
-    // The list ends at the text's end or at its first empty line.
-    while (ReadListLine(line) && line[0] != '\n')
-        ++m_nSounds;
+    // The list ends at the text's end or at its first empty line. Each
+    // sound's path is formed here once: a script plays its sounds by index
+    // many times a second (a sleeping baby's every breath).
+    std::vector<std::string> paths;
+    while (ReadListLine(line) && line[0] != '\n') {
+        // A line that starts with a NUL names nothing: kept empty, refused
+        // when asked for.
+        StripLineFeed(line);
+        paths.push_back(line[0] == '\0' ? std::string() : std::string(m_Root) + '\\' + line);
+    }
     m_pSoundList->rewind();
+    m_SoundPaths = std::move(paths);
+    m_nSounds = uint32_t(m_SoundPaths.size());
 }
 
 char* XSound::GetSoundName(uint32_t index)
@@ -224,18 +235,9 @@ char* XSound::GetSoundName(uint32_t index)
     if (index >= m_nSounds)
         DX_THROW("Bad sound number?!: %ld (%ld nsounds)", long(index), long(m_nSounds));
 
-    m_pSoundList->rewind();
-    ListBlockLock lock(*m_pSoundList);
-    char line[cPathSize];
-    for (uint32_t i = 0; i <= index + 1; ++i)
-        ReadListLine(line);
-    m_pSoundList->rewind();
-    if (line[0] == '\0' || line[0] == '\n')
+    if (m_SoundPaths[index].empty())
         DX_THROW("szBuffer is zero length");
-
-    StripLineFeed(line);
-    const std::string path = std::string(m_Root) + '\\' + line;
-    SafeStringCopy(s_pSoundNameBuffer, path.c_str(), sizeof s_pSoundNameBuffer);
+    SafeStringCopy(s_pSoundNameBuffer, m_SoundPaths[index].c_str(), sizeof s_pSoundNameBuffer);
     return s_pSoundNameBuffer;
 }
 

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Foundation/FolderChanges.h"
 #include "Foundation/XDownload.h"
@@ -153,6 +155,8 @@ private:
     bool m_bInitOK = false;
     uint32_t m_nSounds = 0;
     std::unique_ptr<XMemory> m_pSoundList;
+    // Each sound's path (the root, then its line), formed as the list loads.
+    std::vector<std::string> m_SoundPaths;
     std::unique_ptr<XMemory> m_pSoundFile;
     std::unique_ptr<XSoundManager> m_pSoundManager;
     char m_Root[cPathSize] = {};

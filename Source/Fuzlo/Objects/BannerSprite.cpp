@@ -108,11 +108,16 @@ void BannerSprite::InitBannerSprite(int16_t sessionId)
     ForgetDrawings();
     m_FontBar = new Filmstrip(GetLibraryList());
     std::fill(std::begin(m_FontBarFrames), std::end(m_FontBarFrames), short(-1));
+    std::fill(std::begin(m_FontBarBounds), std::end(m_FontBarBounds), XRect());
     try {
         m_FontBar->LoadFilmstrip(cFontBarPath);
-        // The bar's groups are looked up several times a frame: found once.
-        for (size_t i = 0; i < std::size(cFontBarGroups); ++i)
+        // The bar's groups and their bounds are looked up several times a
+        // frame: read once, with the bar's art.
+        for (size_t i = 0; i < std::size(cFontBarGroups); ++i) {
             m_FontBarFrames[i] = m_FontBar->GetCommentIndex(cFontBarGroups[i]);
+            if (m_FontBarFrames[i] >= 0)
+                m_FontBarBounds[i] = m_FontBar->GetBounds(m_FontBarFrames[i]);
+        }
         if (m_FontBarFrames[0] >= 0)
             m_FontBar->JumpCut("Left");
     } catch (ErrorType) {
@@ -267,7 +272,7 @@ XRect BannerSprite::GetFontBarBounds(const char* group) const
         return XRect();
     for (size_t i = 0; i < std::size(cFontBarGroups) && group != nullptr; ++i) {
         if (std::strcmp(group, cFontBarGroups[i]) == 0)
-            return m_FontBarFrames[i] >= 0 ? m_FontBar->GetBounds(m_FontBarFrames[i]) : XRect();
+            return m_FontBarBounds[i];
     }
     const short frame = m_FontBar->GetCommentIndex(group);
     return frame >= 0 ? m_FontBar->GetBounds(frame) : XRect();

@@ -224,6 +224,9 @@ protected:
     // loads (-1: not in the art).
     static constexpr const char* cFontBarGroups[] = {"Left", "Right", "Middle"};
     short m_FontBarFrames[sizeof(cFontBarGroups) / sizeof(cFontBarGroups[0])] = {-1, -1, -1};
+    // Their frames' bounds (empty for a group not found), read with them:
+    // the bar is placed and measured several times a frame.
+    XRect m_FontBarBounds[sizeof(cFontBarGroups) / sizeof(cFontBarGroups[0])];
     // The transparent band above the middle of the bar.
     XRect m_BackgroundRect;
     // The shell rectangle the strip was last placed for.

@@ -61,12 +61,19 @@ public:
 
     // Opens the SDL device (paused) at the rate SDL offers; false with
     // SDL's error in `error`. Opened again after a rest, the device keeps
-    // that rate, which the mixer mixes for.
+    // that rate, which the mixer mixes for. The callback's length is the
+    // driver's when it differs: the mixer renders any length, and SDL would
+    // otherwise put every callback through a conversion stream of its own
+    // to cut the driver's blocks from ours (copies a callback, and a
+    // block's more delay). The format and channels the mixer writes are
+    // kept; SDL converts only when the driver refuses them, said once in
+    // the debug print.
     bool OpenDevice(std::string& error)
     {
         SDL_AudioSpec have{};
         const bool first = m_Rate == 0;
-        m_Device = SDL_OpenAudioDevice(nullptr, 0, &m_Want, &have, first ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
+        const int allowed = SDL_AUDIO_ALLOW_SAMPLES_CHANGE | (first ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
+        m_Device = SDL_OpenAudioDevice(nullptr, 0, &m_Want, &have, allowed);
         if (m_Device == 0) {
             error = SDL_GetError();
             return false;
@@ -74,6 +81,7 @@ public:
         if (first) {
             m_Rate = uint32_t(have.freq);
             m_Want.freq = have.freq;
+            SayObtained(have);
         }
         return true;
     }
@@ -151,6 +159,18 @@ private:
             self->m_CloseAsked = true;
         }
         self->m_CloserWake.notify_one();
+    }
+
+    void SayObtained(const SDL_AudioSpec& have) const
+    {
+        char text[200];
+        std::snprintf(text, sizeof text, "sound: %s driver, %d Hz, format 0x%04x, %d channels, %d frames a callback%s\n",
+                      SDL_GetCurrentAudioDriver(), have.freq, unsigned(have.format), int(have.channels),
+                      int(have.samples),
+                      have.format != m_Want.format || have.channels != m_Want.channels
+                          ? " (SDL converts from the mixer's 16-bit stereo)"
+                          : "");
+        OutputDebugText(text);
     }
 
     // The closing thread: closes the device each time the callback asks,

@@ -186,6 +186,13 @@ TEST_F(XSoundTest, AListLoadedAgainNamesItsOwnSounds)
     EXPECT_STREQ(facade.GetSoundName(0), "\\B\\other.wav");
     facade.XSoundRelease();
     EXPECT_THROW(facade.GetSoundName(0), Exceptf);
+    // A list that fails to load leaves no names of the one before.
+    WriteList("Sounds root path=C\nthird.wav\n");
+    ASSERT_TRUE(facade.XSoundInit(cList));
+    WriteList("not a sound list\nfourth.wav\n");
+    EXPECT_FALSE(facade.XSoundInit(cList));
+    EXPECT_EQ(facade.GetNumSounds(), 0u);
+    EXPECT_THROW(facade.GetSoundName(0), Exceptf);
 }
 
 TEST_F(XSoundTest, AListThatCannotBeReadFailsTheStartAndWarnsNobody)

@@ -255,6 +255,13 @@ TEST_F(BannerSpriteTest, StartUpLoadsTheTablesAndTheBarAndPlacesTheStrip)
     EXPECT_STREQ(banner->GetBEvent(1).m_Text, "chest");
     ASSERT_NE(banner->GetFontBar(), nullptr);
     EXPECT_EQ(banner->GetFontBar()->GetCurIndex(), banner->GetFontBar()->GetCommentIndex("Left"));
+    // The groups' bounds, read as the bar loads, are the art's own.
+    for (const char* group : {"Left", "Right", "Middle"}) {
+        SCOPED_TRACE(group);
+        const Filmstrip& bar = *banner->GetFontBar();
+        EXPECT_NE(banner->GetFontBarBounds(group), XRect());
+        EXPECT_EQ(banner->GetFontBarBounds(group), bar.GetBounds(bar.GetCommentIndex(group)));
+    }
     EXPECT_EQ(banner->GetLastShellRect(), XRect(0, 0, 640, 480));
     EXPECT_EQ(banner->GetDrawRect(), XRect(0, 450, 640, 480));
     EXPECT_EQ(banner->GetDrawPoint(), XPoint(320, 465));
@@ -292,6 +299,7 @@ TEST_F(BannerSpriteTest, WithoutFontBarArtTheBannerStillStartsAndShowsNoStrip)
     DebugLines lines;
     BannerSprite* banner = MakeBanner();
     EXPECT_EQ(banner->GetFontBar(), nullptr);
+    EXPECT_EQ(banner->GetFontBarBounds("Left"), XRect());
     EXPECT_TRUE(banner->GetHasBeenAdded());
     EXPECT_EQ(banner->GetDrawRect(), XRect(0, 480, 640, 480));
 }
