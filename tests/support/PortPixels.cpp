@@ -6,22 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CUBBIT_PORT_PIXELS_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CUBBIT_PORT_PIXELS_ASAN 1
-#endif
-#endif
-#ifndef CUBBIT_PORT_PIXELS_ASAN
-#define CUBBIT_PORT_PIXELS_ASAN 0
-#endif
-#if CUBBIT_PORT_PIXELS_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
-
 #include "Graphics/XDrawPort.h"
 #include "Platform/Draw/Gdi.h"
+#include "Platform/System/CheckedRanges.h"
 
 namespace testsupport {
 
@@ -30,31 +17,13 @@ namespace {
 // FNV-1a of `count` bytes from `h` on. The whole-program tests checksum every
 // frame they draw, and under the sanitizers this loop, checked byte by byte,
 // was most of their time: it runs unchecked, and its callers check the
-// range at once (ReadableBytes).
-#if defined(__GNUC__) || defined(__clang__)
-__attribute__((no_sanitize("address", "undefined")))
-#endif
+// range at once (plat::CheckRange).
+CUBBIT_UNCHECKED_LOOP
 uint32_t HashBytes(uint32_t h, const unsigned char* bytes, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
         h = (h ^ bytes[i]) * 16777619u;
     return h;
-}
-
-// Under AddressSanitizer, finds the first of `count` bytes that may not be
-// read, all at once, and reads it through the checked code: the report is
-// the one the byte-by-byte loop gave.
-void ReadableBytes(const unsigned char* bytes, size_t count)
-{
-#if CUBBIT_PORT_PIXELS_ASAN
-    if (const void* bad = __asan_region_is_poisoned(const_cast<unsigned char*>(bytes), count)) {
-        const volatile unsigned char sink = *static_cast<const unsigned char*>(bad);
-        (void)sink;
-    }
-#else
-    (void)bytes;
-    (void)count;
-#endif
 }
 
 // FrameDigest's state: four lanes of 64 bits that take eight bytes a step
@@ -63,9 +32,7 @@ void ReadableBytes(const unsigned char* bytes, size_t count)
 // so a word that differs leaves its lane different to the end.
 class Digest {
 public:
-#if defined(__GNUC__) || defined(__clang__)
-    __attribute__((no_sanitize("address", "undefined")))
-#endif
+    CUBBIT_UNCHECKED_LOOP
     void Words(const unsigned char* bytes, size_t count)
     {
         size_t i = 0;
@@ -82,22 +49,17 @@ public:
         m_Count += count;
     }
 
-#if defined(__GNUC__) || defined(__clang__)
-    __attribute__((no_sanitize("address", "undefined")))
-#endif
+    CUBBIT_UNCHECKED_LOOP
     // Pixels by their low 24 bits, two to a word.
     void Pixels(const uint32_t* pixels, size_t count)
     {
         constexpr uint32_t cRgb = 0x00ffffffu;
-        const auto pair = [pixels](size_t at) {
-            return uint64_t{pixels[at] & cRgb} | uint64_t{pixels[at + 1] & cRgb} << 32;
-        };
         size_t i = 0;
         for (; i + 8 <= count; i += 8)
             for (int k = 0; k < 4; ++k)
-                Step(m_Lanes[k], pair(i + 2 * size_t(k)));
+                Step(m_Lanes[k], Pair(pixels, i + 2 * size_t(k)));
         for (; i + 2 <= count; i += 2)
-            Step(m_Lanes[0], pair(i));
+            Step(m_Lanes[0], Pair(pixels, i));
         if (i < count)
             Step(m_Lanes[1], uint64_t{pixels[i] & cRgb} | uint64_t{1} << 63);
         m_Count += count;
@@ -116,9 +78,26 @@ public:
 private:
     static constexpr uint64_t cMultiplier = 0x9e3779b97f4a7c15u;
 
-    static uint64_t Rotate(uint64_t v, int by) { return (v << by) | (v >> (64 - by)); }
-    static void Step(uint64_t& lane, uint64_t word) { lane = Rotate((lane ^ word) * cMultiplier, 31); }
-    static uint64_t Load(const unsigned char* at)
+    // Inlined into the unchecked loops above even in a build that does not
+    // optimise (the sanitizer configuration's -Og left them calls, a quarter
+    // of a whole-program test's time), and unchecked as they are.
+#if defined(__GNUC__) || defined(__clang__)
+#define CUBBIT_DIGEST_STEP CUBBIT_UNCHECKED_LOOP __attribute__((always_inline)) inline
+#else
+#define CUBBIT_DIGEST_STEP inline
+#endif
+    CUBBIT_DIGEST_STEP static uint64_t Rotate(uint64_t v, int by) { return (v << by) | (v >> (64 - by)); }
+    CUBBIT_DIGEST_STEP static void Step(uint64_t& lane, uint64_t word)
+    {
+        lane = Rotate((lane ^ word) * cMultiplier, 31);
+    }
+    // Two pixels by their low 24 bits.
+    CUBBIT_DIGEST_STEP static uint64_t Pair(const uint32_t* pixels, size_t at)
+    {
+        constexpr uint32_t cRgb = 0x00ffffffu;
+        return uint64_t{pixels[at] & cRgb} | uint64_t{pixels[at + 1] & cRgb} << 32;
+    }
+    CUBBIT_DIGEST_STEP static uint64_t Load(const unsigned char* at)
     {
         uint64_t word;
         std::memcpy(&word, at, sizeof word);
@@ -141,7 +120,7 @@ uint32_t FrameDigest(XDrawPort& port)
     const size_t width = static_cast<size_t>(std::max<int>(size.cx, 0));
     for (int y = 0; y < size.cy; ++y) {
         const unsigned char* row = bits + static_cast<ptrdiff_t>(size.cy - 1 - y) * port.GetRowBytes();
-        ReadableBytes(row, width);
+        plat::CheckRange(row, width);
         digest.Words(row, width);
     }
     return digest.Value();
@@ -153,7 +132,7 @@ uint32_t FrameDigest(const plat::ScreenSurface& surface)
     const size_t width = static_cast<size_t>(std::max<int32_t>(surface.width, 0));
     for (int32_t y = 0; y < surface.height; ++y) {
         const uint32_t* row = &surface.pixels.at(size_t(y) * size_t(surface.pitch));
-        ReadableBytes(reinterpret_cast<const unsigned char*>(row), width * sizeof *row);
+        plat::CheckRange(reinterpret_cast<const unsigned char*>(row), width * sizeof *row);
         digest.Pixels(row, width);
     }
     return digest.Value();
@@ -167,14 +146,14 @@ uint32_t PortChecksum(XDrawPort& port, ChecksumRows rows)
         return h;
     if (rows == ChecksumRows::StoredWithPadding) {
         const size_t count = static_cast<size_t>(std::max<int32_t>(port.GetByteSize(), 0));
-        ReadableBytes(bits, count);
+        plat::CheckRange(bits, count);
         return HashBytes(h, bits, count);
     }
     const XSize size = port.GetSize();
     const size_t width = static_cast<size_t>(std::max<int>(size.cx, 0));
     for (int y = 0; y < size.cy; ++y) {
         const unsigned char* row = bits + static_cast<ptrdiff_t>(size.cy - 1 - y) * port.GetRowBytes();
-        ReadableBytes(row, width);
+        plat::CheckRange(row, width);
         h = HashBytes(h, row, width);
     }
     return h;

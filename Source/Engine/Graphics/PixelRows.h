@@ -12,13 +12,22 @@
 // they are first reversed eight bytes at a time (one byte swap per word)
 // into a small buffer, which then takes the forward loop.
 
+// Under AddressSanitizer the loops run unchecked, each row's ranges
+// checked at once before them (Platform/System/CheckedRanges.h): checked
+// pixel by pixel they were a large share of every drawing test's time.
+
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "Platform/System/CheckedRanges.h"
+
 namespace pixelrows {
 
-// dst[k] = src[k] for k < n, except where src[k] is `transparent`.
-inline void CopyTransparent(unsigned char* dst, const unsigned char* src, int n, unsigned char transparent)
+namespace unchecked {
+
+CUBBIT_UNCHECKED_LOOP inline void CopyTransparent(unsigned char* dst, const unsigned char* src, int n,
+                                                  unsigned char transparent)
 {
     for (int k = 0; k < n; ++k) {
         const unsigned char s = src[k];
@@ -26,17 +35,14 @@ inline void CopyTransparent(unsigned char* dst, const unsigned char* src, int n,
     }
 }
 
-// dst[k] = src[k] for k < n where mask[k] is `open`.
-inline void CopyWhereMask(unsigned char* dst, const unsigned char* src, const unsigned char* mask, int n,
-                          unsigned char open)
+CUBBIT_UNCHECKED_LOOP inline void CopyWhereMask(unsigned char* dst, const unsigned char* src,
+                                                const unsigned char* mask, int n, unsigned char open)
 {
     for (int k = 0; k < n; ++k)
         dst[k] = mask[k] == open ? src[k] : dst[k];
 }
 
-// dst[k] = *(last - k) for k < n: the n pixels ending at `last`, mirrored.
-// dst must not overlap them.
-inline void CopyMirrored(unsigned char* dst, const unsigned char* last, int n)
+CUBBIT_UNCHECKED_LOOP inline void CopyMirrored(unsigned char* dst, const unsigned char* last, int n)
 {
     int k = 0;
     for (; k + 8 <= n; k += 8) {
@@ -49,17 +55,56 @@ inline void CopyMirrored(unsigned char* dst, const unsigned char* last, int n)
         dst[k] = *(last - k);
 }
 
+} // namespace unchecked
+
+// dst[k] = src[k] for k < n, except where src[k] is `transparent`.
+inline void CopyTransparent(unsigned char* dst, const unsigned char* src, int n, unsigned char transparent)
+{
+    if (n <= 0)
+        return;
+    plat::CheckRange(dst, size_t(n));
+    plat::CheckRange(src, size_t(n));
+    unchecked::CopyTransparent(dst, src, n, transparent);
+}
+
+// dst[k] = src[k] for k < n where mask[k] is `open`.
+inline void CopyWhereMask(unsigned char* dst, const unsigned char* src, const unsigned char* mask, int n,
+                          unsigned char open)
+{
+    if (n <= 0)
+        return;
+    plat::CheckRange(dst, size_t(n));
+    plat::CheckRange(src, size_t(n));
+    plat::CheckRange(mask, size_t(n));
+    unchecked::CopyWhereMask(dst, src, mask, n, open);
+}
+
+// dst[k] = *(last - k) for k < n: the n pixels ending at `last`, mirrored.
+// dst must not overlap them.
+inline void CopyMirrored(unsigned char* dst, const unsigned char* last, int n)
+{
+    if (n <= 0)
+        return;
+    plat::CheckRange(dst, size_t(n));
+    plat::CheckRange(last - (n - 1), size_t(n));
+    unchecked::CopyMirrored(dst, last, n);
+}
+
 // Pixels reversed per pass of the mirrored copy below.
 inline constexpr int kMirrorChunk = 256;
 
 // CopyTransparent of the n pixels ending at `last`, mirrored.
 inline void CopyTransparentMirrored(unsigned char* dst, const unsigned char* last, int n, unsigned char transparent)
 {
+    if (n <= 0)
+        return;
+    plat::CheckRange(dst, size_t(n));
+    plat::CheckRange(last - (n - 1), size_t(n));
     unsigned char reversed[kMirrorChunk];
     for (int k = 0; k < n; k += kMirrorChunk) {
         const int count = n - k < kMirrorChunk ? n - k : kMirrorChunk;
-        CopyMirrored(reversed, last - k, count);
-        CopyTransparent(dst + k, reversed, count, transparent);
+        unchecked::CopyMirrored(reversed, last - k, count);
+        unchecked::CopyTransparent(dst + k, reversed, count, transparent);
     }
 }
 

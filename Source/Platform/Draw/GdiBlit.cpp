@@ -15,6 +15,7 @@
 
 #include "Platform/Backend.h"
 #include "Platform/Draw/GdiObjects.h"
+#include "Platform/System/CheckedRanges.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -57,7 +58,7 @@ bool HasBytePermutes()
 
 // The 32-bit pixels of 64 indices (put in interleave order), as four runs of
 // 16.
-CUBBIT_PERMUTE_TARGET inline void PixelsOfIndices(const __m512i (&table)[4][4], __m512i index, __m512i (&out)[4])
+CUBBIT_PERMUTE_TARGET CUBBIT_UNCHECKED_LOOP inline void PixelsOfIndices(const __m512i (&table)[4][4], __m512i index, __m512i (&out)[4])
 {
     const __mmask64 upper = _mm512_movepi8_mask(index);
     __m512i bytes[4];
@@ -81,11 +82,13 @@ CUBBIT_PERMUTE_TARGET inline void PixelsOfIndices(const __m512i (&table)[4][4], 
 // tables and the masks are loaded once for all the rows, so that narrow
 // rectangles (a sprite's dirt) do not pay for them on every row. Strides
 // are in bytes. kTwice stores every pixel a second time into `second`,
-// from the same registers.
+// from the same registers. Unchecked: its caller checks the rows
+// (LookUpByPermutes).
 template <bool kTwice>
-CUBBIT_PERMUTE_TARGET void LookUpByPermutes(const BytePlanes& planes, const uint8_t* in, ptrdiff_t inStride,
-                                            uint8_t* out, ptrdiff_t outStride, int32_t n, int32_t rows,
-                                            SecondOutput second = {})
+CUBBIT_PERMUTE_TARGET CUBBIT_UNCHECKED_LOOP void LookUpRowsByPermutes(const BytePlanes& planes, const uint8_t* in,
+                                                                   ptrdiff_t inStride, uint8_t* out,
+                                                                   ptrdiff_t outStride, int32_t n, int32_t rows,
+                                                                   SecondOutput second)
 {
     __m512i table[4][4];
     for (int c = 0; c < 4; ++c)
@@ -132,7 +135,34 @@ CUBBIT_PERMUTE_TARGET void LookUpByPermutes(const BytePlanes& planes, const uint
     }
 }
 
+// LookUpRowsByPermutes, each row it reads and writes checked first.
+template <bool kTwice>
+void LookUpByPermutes(const BytePlanes& planes, const uint8_t* in, ptrdiff_t inStride, uint8_t* out,
+                      ptrdiff_t outStride, int32_t n, int32_t rows, SecondOutput second = {})
+{
+    for (int32_t row = 0; row < rows; ++row) {
+        CheckRange(in + row * inStride, size_t(n));
+        CheckRange(out + row * outStride, size_t(n) * 4);
+        if constexpr (kTwice)
+            CheckRange(second.row0 + row * second.stride, size_t(n) * 4);
+    }
+    LookUpRowsByPermutes<kTwice>(planes, in, inStride, out, outStride, n, rows, second);
+}
+
 #endif
+
+// Copies n bytes between two bitmaps' rows, or within one. Rows of two
+// bitmaps never overlap and take memcpy: under AddressSanitizer memmove is a
+// loop of single bytes, memcpy the C library's.
+void MoveBytes(void* to, const void* from, size_t n)
+{
+    const auto d = reinterpret_cast<uintptr_t>(to);
+    const auto s = reinterpret_cast<uintptr_t>(from);
+    if (d + n <= s || s + n <= d)
+        std::memcpy(to, from, n);
+    else
+        std::memmove(to, from, n);
+}
 
 __extension__ typedef __int128 Int128;
 
@@ -311,7 +341,7 @@ struct Conversion {
         if (srcDepth == 8 && dstDepth == 8) {
             uint8_t* d = static_cast<uint8_t*>(out);
             if (indexMap == nullptr) {
-                std::memmove(d, in, size_t(n));
+                MoveBytes(d, in, size_t(n));
             } else {
                 for (int32_t x = 0; x < n; ++x)
                     d[x] = indexMap[in[x]];
@@ -319,7 +349,7 @@ struct Conversion {
         } else if (srcDepth == 8) {
             LookUpRow(in, static_cast<uint32_t*>(out), n);
         } else if (dstDepth == 32) {
-            std::memmove(out, in, size_t(n) * 4);
+            MoveBytes(out, in, size_t(n) * 4);
         } else {
             uint8_t* d = static_cast<uint8_t*>(out);
             const uint32_t* s = reinterpret_cast<const uint32_t*>(in);
@@ -334,7 +364,7 @@ void CombineRow(T* d, const T* s, int32_t n, Op op)
 {
     switch (op) {
     case Op::Copy:
-        std::memmove(d, s, size_t(n) * sizeof(T));
+        MoveBytes(d, s, size_t(n) * sizeof(T));
         break;
     case Op::Or:
         for (int32_t x = 0; x < n; ++x)
