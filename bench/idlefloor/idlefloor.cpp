@@ -10,7 +10,7 @@
 // writing silence: the floor of a game whose sound output runs.
 //
 // Usage: idlefloor [MILLISECONDS] [--sound]  (runs that long, 20000 if not
-// given; closing the window ends it sooner). It prints the audio spec SDL
+// given; closing the window ends it sooner). It prints the audio format SDL
 // gave. Exit code 1 when SDL, or with --sound its audio, cannot start.
 
 #include <SDL.h>
