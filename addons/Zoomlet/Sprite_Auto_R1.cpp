@@ -20,8 +20,8 @@ constexpr const char* cHeadingNames[Sprite_Auto_R1::cHeadings] = {"SE", "SW", "N
 // Per heading, the sign of the step along x and y.
 constexpr int cStepX[Sprite_Auto_R1::cHeadings] = {1, -1, -1, 1};
 constexpr int cStepY[Sprite_Auto_R1::cHeadings] = {1, 1, -1, -1};
-constexpr double cPi = std::numbers::pi;
-constexpr double cHeadingAngles[Sprite_Auto_R1::cHeadings] = {cPi / 4, 3 * cPi / 4, -3 * cPi / 4, -cPi / 4};
+constexpr double cHeadingAngles[Sprite_Auto_R1::cHeadings] = {std::numbers::pi / 4, 3 * std::numbers::pi / 4,
+                                                              -3 * std::numbers::pi / 4, -std::numbers::pi / 4};
 
 int CarDraw(int n)
 {

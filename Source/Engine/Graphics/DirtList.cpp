@@ -11,7 +11,7 @@ namespace {
 // Areas in 128 bits: a side may span up to 2^32 - 1 pixels.
 __extension__ typedef __int128 Area;
 
-Area AreaOf(const XRect& r)
+Area DirtAreaOf(const XRect& r)
 {
     return Area(int64_t(r.right) - r.left) * (int64_t(r.bottom) - r.top);
 }
@@ -36,7 +36,7 @@ Area Waste(const XRect& a, const XRect& b, const XRect& common)
 {
     XRect box = a;
     box.Union(b);
-    return AreaOf(box) - (AreaOf(a) + AreaOf(b) - (IsNull(common) ? 0 : AreaOf(common)));
+    return DirtAreaOf(box) - (DirtAreaOf(a) + DirtAreaOf(b) - (IsNull(common) ? 0 : DirtAreaOf(common)));
 }
 
 bool Inside(const XRect& inner, const XRect& outer)

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int cBlockKind = 6;
+constexpr int cBlockItemKind = 6;
 constexpr int cBookKind = 39;
 constexpr int cFurtherFoodKind = 35;
 constexpr int cPlayEatGoal = eBabyGoal_Eat;
@@ -79,9 +79,9 @@ int BabyGoalPlayWithSprite::Filter(CharacterSprite& character, GoalSearchContext
     if (Adj(subject.Get(), eAdjNiceNoisy) > 0)
         return 0;
     GoalToken* found = nullptr;
-    if (Adj(subject.Get(), eAdjVoda) == cBlockKind &&
-        goals->GetCurrentGoalOf(found, eBabyGoal_PlayWithSprite, nullptr, nullptr, 0, static_cast<EVoda>(cBlockKind)) >=
-            0)
+    if (Adj(subject.Get(), eAdjVoda) == cBlockItemKind &&
+        goals->GetCurrentGoalOf(found, eBabyGoal_PlayWithSprite, nullptr, nullptr, 0,
+                                static_cast<EVoda>(cBlockItemKind)) >= 0)
         return 0;
     bool cryingForIt = false;
     if (baby->FilterCryingForIt(subject, cryingForIt))

@@ -19,7 +19,7 @@ namespace {
 // The drama variable every utterance of these plans reports.
 constexpr auto cTalkDrama = static_cast<DramaVariableIndex>(1);
 // The resting action's core pose.
-constexpr int cRestingPose = 0;
+constexpr int cTalkRestingPose = 0;
 // The goal of eating, whose urgent form keeps the baby from naming food.
 constexpr int cTalkEatGoal = eBabyGoal_Eat;
 // The facing window of the turn to the player, and its locomotion mode.
@@ -153,7 +153,7 @@ void BabyPlanTalkAboutSprite::Execute(CharacterSprite& character, PlanToken& tok
     VocalizationToken& planned = baby->m_wordVocalization;
     if (token.m_StepStatus == ePlanStatus_New) {
         token.m_StepStatus = ePlanStatus_Running;
-        plan.Data(17) = baby->GetNearestActionForCorePose(cRestingPose);
+        plan.Data(17) = baby->GetNearestActionForCorePose(cTalkRestingPose);
         const auto wordConcept = static_cast<WordConceptIndex>(token.m_Param1);
         BabyTalkWordToken word;
         if (!BabyKnownWord(*baby, BabyWordForConcept(*baby, wordConcept, false), word)) {
@@ -236,7 +236,7 @@ void BabyPlanBabble::Execute(CharacterSprite& character, PlanToken& token)
     VocalizationToken& planned = baby->m_wordVocalization;
     if (token.m_StepStatus == ePlanStatus_New) {
         token.m_StepStatus = ePlanStatus_Running;
-        plan.Data(17) = baby->GetNearestActionForCorePose(cRestingPose);
+        plan.Data(17) = baby->GetNearestActionForCorePose(cTalkRestingPose);
         // One syllable for the whole plan, heard in the babble tone.
         BabyTalkWordToken syllable(eBabyTalkWord_None,
             {static_cast<BabyTalkPhoneme>(rand2(0, cNumBabyTalkPhonemes - 1))}, 0);

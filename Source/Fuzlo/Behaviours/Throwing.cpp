@@ -23,9 +23,9 @@ constexpr int cFacingFar = 30;
 // The emotions: naughty while throwing at a baby, happy after a plain
 // throw, angry when hit.
 constexpr int cNaughtyEmotion = 5;
-constexpr int cHappyEmotion = 0;
+constexpr int cThrowHappyEmotion = 0;
 constexpr int cAngryEmotion = 2;
-constexpr int cEmotionPriority = 75;
+constexpr int cThrowEmotionPriority = 75;
 
 void AddBabyEmotion(BabySprite& baby, int emotion, int strength, int duration, int decay, bool onlyIfFirst,
     int32_t* id = nullptr)
@@ -33,7 +33,7 @@ void AddBabyEmotion(BabySprite& baby, int emotion, int strength, int duration, i
     if (baby.m_emotionManager == nullptr)
         return;
     const int made = baby.m_emotionManager->AddEmotion(EmotionToken(
-        emotion, g_EmptySprite, g_EmptySprite, cEmotionPriority, strength, duration, decay, onlyIfFirst));
+        emotion, g_EmptySprite, g_EmptySprite, cThrowEmotionPriority, strength, duration, decay, onlyIfFirst));
     if (id != nullptr)
         *id = made;
 }
@@ -277,7 +277,7 @@ void BabyPlanThrowSpriteAtSprite::Execute(CharacterSprite& character, PlanToken&
             return;
         }
         if (token.m_Param2 == 0)
-            AddBabyEmotion(*baby, cHappyEmotion, 100, 42, 1, false);
+            AddBabyEmotion(*baby, cThrowHappyEmotion, 100, 42, 1, false);
         baby->PlayScript3(cReactAction, token.m_Subject.Get(), target);
         break;
     case 16:

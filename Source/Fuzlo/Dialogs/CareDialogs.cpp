@@ -65,24 +65,6 @@ constexpr size_t cCopyPathBuffer = 512;
 // The user's name keeps at most this many characters.
 constexpr size_t cUserNameKept = 49;
 
-bool IsAdoptedIndex(int32_t n)
-{
-    return n >= 0 && n < FuzloInfo::s_AdoptedPetLoadInfo.GetSize() && n < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize() &&
-           FuzloInfo::s_AdoptedPetFuzloInfo[n].Get() != nullptr;
-}
-
-std::string NameOf(int32_t n)
-{
-    const LoadInfo& info = FuzloInfo::s_AdoptedPetLoadInfo[n];
-    return std::string(info.itsName, strnlen(info.itsName, sizeof info.itsName));
-}
-
-std::string ProgramString(int id)
-{
-    char text[256] = "";
-    plat::LoadProgramString(id, text, sizeof text);
-    return text;
-}
 
 // Renames the babies of the current area that bear `from` (exact name).
 void RenameBabiesHere(const std::string& from, const char* to)
@@ -104,8 +86,8 @@ int32_t s_SpayPet = -1;
 void SpayWords(int32_t n, std::string& verb, std::string& pronoun)
 {
     const bool female = FuzloInfo::s_AdoptedPetFuzloInfo[n]->m_IsFemale;
-    verb = ProgramString(female ? cWordSpay : cWordNeuter);
-    pronoun = ProgramString(female ? cWordShe : cWordHe);
+    verb = ProgramText(female ? cWordSpay : cWordNeuter);
+    pronoun = ProgramText(female ? cWordShe : cWordHe);
 }
 
 // The two spay dialogs end on their buttons (1 and 2) and on the close box
@@ -182,9 +164,9 @@ bool CopyBabyFile(const std::string& source, const std::string& target, int& err
 
 void DoCopyPetDialog(int32_t n)
 {
-    if (!IsAdoptedIndex(n) || g_ShlGlobals == nullptr)
+    if (!IsAdoptedPetIndex(n) || g_ShlGlobals == nullptr)
         return;
-    const std::string name = NameOf(n);
+    const std::string name = AdoptedPetName(n);
     std::string source;
     if (!MakeAdoptedBabyPath("\\", name, source))
         return;
@@ -244,10 +226,10 @@ void DoCopyPetDialog(int32_t n)
 
 void DoRenamePetDialog(int32_t n)
 {
-    if (ModalDialogIsUp() || !IsAdoptedIndex(n) || g_ShlGlobals == nullptr)
+    if (ModalDialogIsUp() || !IsAdoptedPetIndex(n) || g_ShlGlobals == nullptr)
         return;
     FuzloInfo& record = *FuzloInfo::s_AdoptedPetFuzloInfo[n].Get();
-    const std::string oldName = NameOf(n);
+    const std::string oldName = AdoptedPetName(n);
     SafeStringCopy(g_PetNameBuffer, oldName.c_str(), sizeof g_PetNameBuffer);
     SafeStringCopy(g_PetKindBuffer, FuzloInfo::GetBreedText(n), sizeof g_PetKindBuffer);
     const char* owner = record.GetOwnerName();
@@ -257,7 +239,7 @@ void DoRenamePetDialog(int32_t n)
     g_NameCheckExcludedIndex = n;
     const intptr_t result = RunFuzloModalDialog(cRenameDialog, NamePetDlgProc, record.m_IsFemale ? 2 : 0);
     g_NameCheckExcludedIndex = -1;
-    if (result != 1 || !IsAdoptedIndex(n))
+    if (result != 1 || !IsAdoptedPetIndex(n))
         return;
 
     LoadInfo& header = FuzloInfo::s_AdoptedPetLoadInfo[n];
@@ -289,7 +271,7 @@ void DoRenamePetDialog(int32_t n)
 
 void DoSpayPetDialog(int32_t n)
 {
-    if (!IsAdoptedIndex(n))
+    if (!IsAdoptedPetIndex(n))
         return;
     const FuzloInfo& record = *FuzloInfo::s_AdoptedPetFuzloInfo[n].Get();
     std::string verb;
@@ -311,7 +293,7 @@ void DoSpayPetDialog(int32_t n)
         return;
     if (RunFuzloModalDialog(cSpayConfirmDialog, SpayNeuterConfirmDlgProc, n) != 1)
         return;
-    if (IsAdoptedIndex(n))
+    if (IsAdoptedPetIndex(n))
         FuzloInfo::s_AdoptedPetFuzloInfo[n]->m_IsSpayed = true;
 }
 
@@ -320,12 +302,12 @@ intptr_t SpayNeuterDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_
     switch (message) {
     case plat::msg::InitDialog: {
         s_SpayPet = static_cast<int32_t>(lParam);
-        if (!IsAdoptedIndex(s_SpayPet))
+        if (!IsAdoptedPetIndex(s_SpayPet))
             return 1;
         std::string verb;
         std::string pronoun;
         SpayWords(s_SpayPet, verb, pronoun);
-        const std::string name = NameOf(s_SpayPet);
+        const std::string name = AdoptedPetName(s_SpayPet);
         FormatDialogItem(dialog, cSpayText, verb.c_str(), name.c_str(), pronoun.c_str());
         FormatDialogItem(dialog, cSpayQuestion, verb.c_str(), name.c_str());
         return 1;
@@ -333,7 +315,7 @@ intptr_t SpayNeuterDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_
     case plat::msg::Paint: {
         plat::PaintInfo paint;
         plat::DcHandle dc = plat::BeginWindowPaint(dialog, paint);
-        if (dc != nullptr && IsAdoptedIndex(s_SpayPet))
+        if (dc != nullptr && IsAdoptedPetIndex(s_SpayPet))
             PaintBitmapToDlgItem(FuzloInfo::s_AdoptedPetFuzloInfo[s_SpayPet]->GetThumbnailBitmap(), dialog, dc,
                                  cSpayPicture, 0, eStretchCenter);
         plat::EndWindowPaint(dialog, paint);
@@ -348,19 +330,38 @@ intptr_t SpayNeuterConfirmDlgProc(plat::WindowHandle dialog, uint32_t message, u
     switch (message) {
     case plat::msg::InitDialog: {
         const auto n = static_cast<int32_t>(lParam);
-        if (!IsAdoptedIndex(n))
+        if (!IsAdoptedPetIndex(n))
             return 1;
         std::string verb;
         std::string pronoun;
         SpayWords(n, verb, pronoun);
-        FormatDialogItem(dialog, cSpayConfirmText, verb.c_str(), NameOf(n).c_str());
+        FormatDialogItem(dialog, cSpayConfirmText, verb.c_str(), AdoptedPetName(n).c_str());
         if (FuzloInfo::s_AdoptedPetFuzloInfo[n]->m_IsFemale) {
-            plat::SetDialogItemText(dialog, 1, ProgramString(cWordSpayButton).c_str());
-            plat::SetDialogItemText(dialog, 2, ProgramString(cWordDontSpayButton).c_str());
+            plat::SetDialogItemText(dialog, 1, ProgramText(cWordSpayButton).c_str());
+            plat::SetDialogItemText(dialog, 2, ProgramText(cWordDontSpayButton).c_str());
         }
         return 1;
     }
     case plat::msg::Paint: InitFuzloDialogPalette(dialog); return 0;
     default: return EndSpayDialog(dialog, message, wParam) ? 1 : 0;
     }
+}
+
+bool IsAdoptedPetIndex(int32_t n)
+{
+    return n >= 0 && n < FuzloInfo::s_AdoptedPetLoadInfo.GetSize() && n < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize() &&
+           FuzloInfo::s_AdoptedPetFuzloInfo[n].Get() != nullptr;
+}
+
+std::string AdoptedPetName(int32_t n)
+{
+    const LoadInfo& info = FuzloInfo::s_AdoptedPetLoadInfo[n];
+    return std::string(info.itsName, strnlen(info.itsName, sizeof info.itsName));
+}
+
+std::string ProgramText(int id)
+{
+    char text[1024] = "";
+    plat::LoadProgramString(id, text, sizeof text);
+    return text;
 }

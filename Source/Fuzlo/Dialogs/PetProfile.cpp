@@ -35,7 +35,7 @@ namespace {
 
 constexpr int cProfileDialog = 183;
 constexpr int cPicture = 1182;
-constexpr int cHeading = 1183;
+constexpr int cProfileHeading = 1183;
 constexpr int cComment = 1184;
 constexpr int cFacts = 1185;
 constexpr int cHeadingString = 7001;
@@ -58,25 +58,6 @@ constexpr int cAncestorPicture = 509;
 
 // The baby the open profile shows.
 int32_t s_ProfilePet = -1;
-
-bool IsAdoptedIndex(int32_t n)
-{
-    return n >= 0 && n < FuzloInfo::s_AdoptedPetLoadInfo.GetSize() && n < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize() &&
-           FuzloInfo::s_AdoptedPetFuzloInfo[n].Get() != nullptr;
-}
-
-std::string ProgramString(int id)
-{
-    char text[1024] = "";
-    plat::LoadProgramString(id, text, sizeof text);
-    return text;
-}
-
-std::string NameOf(int32_t n)
-{
-    const LoadInfo& info = FuzloInfo::s_AdoptedPetLoadInfo[n];
-    return std::string(info.itsName, strnlen(info.itsName, sizeof info.itsName));
-}
 
 // The age word of the record: one of the four words of its class text.
 std::string AgeWord(const FuzloInfo& record, const LoadInfo& header)
@@ -241,31 +222,31 @@ bool DecodeMatchCode(const std::string& code, uint32_t& number)
 
 std::string PetProfileFacts(int32_t n)
 {
-    if (!IsAdoptedIndex(n))
+    if (!IsAdoptedPetIndex(n))
         return "";
     const FuzloInfo& record = *FuzloInfo::s_AdoptedPetFuzloInfo[n].Get();
     const LoadInfo& header = FuzloInfo::s_AdoptedPetLoadInfo[n];
     const bool female = record.m_IsFemale;
-    const std::string format = ProgramString(cFactsString);
+    const std::string format = ProgramText(cFactsString);
     // The birth date, else the first time the baby was stamped; none when
     // the record holds neither.
     const int32_t when = record.m_BirthDate != 0 ? record.m_BirthDate : record.m_SessionTimes[0];
     const std::string date = when != 0 ? ProfileDate(when) : std::string();
     char code[cMatchCodeLength + 1];
     FormatMatchCode(static_cast<uint32_t>(record.m_IdNumber), code);
-    const std::string yes = ProgramString(cYesWord);
-    const std::string no = ProgramString(cNoWord);
+    const std::string yes = ProgramText(cYesWord);
+    const std::string no = ProgramText(cNoWord);
     // Owner and breed come from the baby's file and may be of any length:
     // the facts are cut at the buffer's end.
     std::vector<char> buffer(cProfileFactsBuffer, '\0');
     std::snprintf(buffer.data(), buffer.size(), format.c_str(), record.GetOwnerName(), FuzloInfo::GetBreedText(n),
-                  ProgramString(female ? cFemaleWord : cMaleWord).c_str(),
-                  ProgramString(record.IsAdopted() ? cAdoptedLabel : cBornLabel).c_str(), date.c_str(),
-                  AgeWord(record, header).c_str(), ProgramString(female ? cSpayedLabel : cNeuteredLabel).c_str(),
-                  (record.m_IsSpayed ? yes : no).c_str(), code, female ? ProgramString(cPregnantLabel).c_str() : " ",
+                  ProgramText(female ? cFemaleWord : cMaleWord).c_str(),
+                  ProgramText(record.IsAdopted() ? cAdoptedLabel : cBornLabel).c_str(), date.c_str(),
+                  AgeWord(record, header).c_str(), ProgramText(female ? cSpayedLabel : cNeuteredLabel).c_str(),
+                  (record.m_IsSpayed ? yes : no).c_str(), code, female ? ProgramText(cPregnantLabel).c_str() : " ",
                   female ? (record.IsPregnant() ? yes : no).c_str() : " ");
     std::string facts(buffer.data());
-    const std::string notice = ProgramString(cTooMuchText);
+    const std::string notice = ProgramText(cTooMuchText);
     for (int32_t i = 0; i < record.m_Comments.GetSize(); ++i) {
         const CommentInfo* text = record.m_Comments[i];
         if (text == nullptr)
@@ -282,7 +263,7 @@ std::string PetProfileFacts(int32_t n)
 
 void DoPetProfileDialog(int32_t n)
 {
-    if (!IsAdoptedIndex(n) || ModalDialogIsUp())
+    if (!IsAdoptedPetIndex(n) || ModalDialogIsUp())
         return;
     RunFuzloModalDialog(cProfileDialog, PetProfileDlgProc, n);
 }
@@ -295,17 +276,17 @@ plat::WindowProc s_PickAPetProc = nullptr;
 void ShowProfileOf(plat::WindowHandle dialog, int32_t n)
 {
     s_ProfilePet = n;
-    if (!IsAdoptedIndex(n))
+    if (!IsAdoptedPetIndex(n))
         return;
     const FuzloInfo& record = *FuzloInfo::s_AdoptedPetFuzloInfo[n].Get();
     // A baby whose class gives no breed text is headed by its name.
     const char* breed = FuzloInfo::GetBreedText(n);
     char heading[2 * sizeof(LoadInfo::itsName) + 64];
     if (breed != nullptr && breed[0] != '\0')
-        std::snprintf(heading, sizeof heading, ProgramString(cHeadingString).c_str(), NameOf(n).c_str(), breed);
+        std::snprintf(heading, sizeof heading, ProgramText(cHeadingString).c_str(), AdoptedPetName(n).c_str(), breed);
     else
-        std::snprintf(heading, sizeof heading, "%s", NameOf(n).c_str());
-    plat::SetDialogItemText(dialog, cHeading, heading);
+        std::snprintf(heading, sizeof heading, "%s", AdoptedPetName(n).c_str());
+    plat::SetDialogItemText(dialog, cProfileHeading, heading);
     plat::SetDialogItemText(dialog, cComment, record.m_CommentInfo != nullptr ? record.m_CommentInfo->GetText() : "");
     // The text view keeps no tab stops: the values are lined up by spaces.
     plat::SetDialogItemText(dialog, cFacts, LineUpFacts(PetProfileFacts(n)).c_str());
@@ -353,7 +334,7 @@ intptr_t PetProfileDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_
     case plat::msg::Paint: {
         plat::PaintInfo paint;
         plat::DcHandle dc = plat::BeginWindowPaint(dialog, paint);
-        if (dc != nullptr && IsAdoptedIndex(s_ProfilePet))
+        if (dc != nullptr && IsAdoptedPetIndex(s_ProfilePet))
             PaintBitmapToDlgItem(FuzloInfo::s_AdoptedPetFuzloInfo[s_ProfilePet]->GetThumbnailBitmap(), dialog, dc,
                                  cPicture, 0, eStretchCenter);
         plat::EndWindowPaint(dialog, paint);
@@ -371,11 +352,11 @@ intptr_t PetProfileDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_
             return 1;
         }
         if (command == cFamilyTreeButton) {
-            if (IsAdoptedIndex(s_ProfilePet))
+            if (IsAdoptedPetIndex(s_ProfilePet))
                 DoFamilyTreeWindow(static_cast<uint16_t>(FuzloInfo::s_AdoptedPetLoadInfo[s_ProfilePet].itsClassID));
             return 1;
         }
-        if (command == 1 && IsAdoptedIndex(s_ProfilePet)) {
+        if (command == 1 && IsAdoptedPetIndex(s_ProfilePet)) {
             const std::string comment = plat::GetDialogItemText(dialog, cComment);
             FuzloInfo& record = *FuzloInfo::s_AdoptedPetFuzloInfo[s_ProfilePet].Get();
             if (record.m_CommentInfo == nullptr)
@@ -432,7 +413,7 @@ plat::MenuHandle BuildAdoptedPetPopup(plat::WindowHandle anchor)
     plat::MenuHandle menu = g_ShlGlobals->NewPopupMenu();
     if (menu == nullptr)
         return nullptr;
-    const std::string format = ProgramString(cHeadingString);
+    const std::string format = ProgramText(cHeadingString);
     for (int32_t i = 0; i < FuzloInfo::s_AdoptedPetLoadInfo.GetSize(); ++i) {
         const LoadInfo& header = FuzloInfo::s_AdoptedPetLoadInfo[i];
         FuzloInfo* record = i < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize() ? FuzloInfo::s_AdoptedPetFuzloInfo[i].Get()
@@ -443,9 +424,9 @@ plat::MenuHandle BuildAdoptedPetPopup(plat::WindowHandle anchor)
         // baby whose class gives no breed text goes by its name, as in the
         // profile's heading.
         if (breed != nullptr && breed[0] != '\0')
-            std::snprintf(text, sizeof text, format.c_str(), NameOf(i).c_str(), breed);
+            std::snprintf(text, sizeof text, format.c_str(), AdoptedPetName(i).c_str(), breed);
         else
-            std::snprintf(text, sizeof text, "%s", NameOf(i).c_str());
+            std::snprintf(text, sizeof text, "%s", AdoptedPetName(i).c_str());
         plat::MenuEntryInfo item;
         item.mask = plat::mim::Type | plat::mim::Id | plat::mim::Text | plat::mim::CheckMarks | plat::mim::Data;
         item.type = plat::mf::String;
@@ -488,6 +469,6 @@ int32_t ChooseAdoptedPet(plat::WindowHandle anchor)
         return -1;
     for (int32_t i = 0; i < FuzloInfo::s_AdoptedPetLoadInfo.GetSize(); ++i)
         if (static_cast<uint16_t>(FuzloInfo::s_AdoptedPetLoadInfo[i].itsClassID) == static_cast<uint16_t>(chosen))
-            return IsAdoptedIndex(i) ? i : -1;
+            return IsAdoptedPetIndex(i) ? i : -1;
     return -1;
 }

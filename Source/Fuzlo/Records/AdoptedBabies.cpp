@@ -42,7 +42,7 @@ constexpr int cImportProlog = 5554;  // "Error reading Cubbit II file:  "
 constexpr int cSaveCaption = 5536;   // "Can't Save Cubbit"
 constexpr int cSaveProlog = 5513;    // "Sorry:  "
 constexpr const char* cBreedMissingFolder = "\\Fuzlo Missing Breedz";
-constexpr int16_t cFirstSessionID = 3000;
+constexpr int16_t cFirstAdoptedSessionID = 3000;
 constexpr int64_t cSecondsPerDay = 86400;
 
 bool InScreenSaver()
@@ -307,7 +307,7 @@ void FuzloInfo::LoadAdoptedPets()
         if (record == nullptr)
             continue;
         if (s_AdoptedPetLoadInfo[i].itsClassID == -1) {
-            s_AdoptedPetLoadInfo[i].itsClassID = GetNewSessionID(cFirstSessionID);
+            s_AdoptedPetLoadInfo[i].itsClassID = GetNewSessionID(cFirstAdoptedSessionID);
             if (!record->GetIsDependent() && record->m_V2TransferData == nullptr) {
                 DirSpyTask::LockAdoptedBabys();
                 SaveAnAdoptedPet(s_AdoptedPetLoadInfo[i], *record, true);

@@ -11,8 +11,8 @@
 namespace {
 
 // The general warning's caption and its empty lead-in.
-constexpr int cWarningCaptionId = 5539;
-constexpr int cWarningPrologId = 5540;
+constexpr int cResetCaptionId = 5539;
+constexpr int cResetPrologId = 5540;
 
 } // namespace
 
@@ -22,7 +22,7 @@ void ReportResetNotices(bool showBox)
     if (plat::TakeSettingsResetNotice(reason)) {
         std::fprintf(stderr, "Cubbit: the settings were reset: %s\n", reason.c_str());
         if (showBox)
-            WarnErr::WarningMessageString(eErrSettingsReset, reason.c_str(), cWarningCaptionId, cWarningPrologId);
+            WarnErr::WarningMessageString(eErrSettingsReset, reason.c_str(), cResetCaptionId, cResetPrologId);
     }
     // The hosts found damaged in one start are told in one box.
     std::string hosts;
@@ -35,6 +35,6 @@ void ReportResetNotices(bool showBox)
         asides += (asides.empty() ? "" : ", ") + notice.aside;
     }
     if (showBox && !hosts.empty())
-        WarnErr::WarningMessageString2(eErrSavedContentsReset, hosts.c_str(), asides.c_str(), cWarningCaptionId,
-            cWarningPrologId);
+        WarnErr::WarningMessageString2(eErrSavedContentsReset, hosts.c_str(), asides.c_str(), cResetCaptionId,
+            cResetPrologId);
 }

@@ -48,7 +48,7 @@ constexpr uint32_t cHelpForceFile = 9;
 // The cursor's stored sequences a press pushes.
 constexpr CursorSequence cPressSequenceA = 4;
 constexpr CursorSequence cPressSequenceB = 5;
-constexpr const char* cMicStateKey = "VoiceRecMicState";
+constexpr const char* cBarMicStateKey = "VoiceRecMicState";
 
 using xrect::Inside;
 
@@ -220,7 +220,7 @@ void Sprite_BBar_X1::on_mic_button_pressed(const bool&)
     }
     // The game module's voice poll switches the microphone to follow.
     if (session->m_IsConnected)
-        g_DataFile.SetInstZQBool(cMicStateKey, !session->m_IsMicOn);
+        g_DataFile.SetInstZQBool(cBarMicStateKey, !session->m_IsMicOn);
 }
 
 void Sprite_BBar_X1::go_to_web_url(int stringId)

@@ -177,7 +177,7 @@ TEST_F(ToyPackagesTest, TheFlowersBowlSetDownUnheldOrReloadedShowsAPicture)
 
 // The present and its lid noting the entries of their own lists they play.
 template <class Item>
-class Heard : public Item {
+class HeardPackageItem : public Item {
 public:
     DxSHandle PlaySoundIndex(int index, bool loop, int volume, int pan, int pitch) const override
     {
@@ -195,8 +195,8 @@ TEST_F(ToyPackagesTest, ThePresentAndItsLidPlayTheirOwnSoundsByFoleyKind)
     } const cases[] = {{0, {0, 1, 2}, {0, 1}}, {1, {3, 4}, {2, 3}}, {4, {3, 4}, {2, 3}}, {9, {7, 8}, {}},
         {10, {5, 6}, {}}, {11, {9}, {}}, {7, {}, {}}};
     for (const Case& c : cases) {
-        Heard<Sprite_Pres_W1> present;
-        Heard<Sprite_PLid_W1> lid;
+        HeardPackageItem<Sprite_Pres_W1> present;
+        HeardPackageItem<Sprite_PLid_W1> lid;
         for (int i = 0; i < 40; ++i) {
             present.PlayFoleySound(c.kind, -1);
             lid.PlayFoleySound(c.kind, -1);

@@ -58,7 +58,7 @@ public:
 };
 
 // A treat box whose treats the test counts; it can be told to make none.
-class TestBox : public Sprite_TBox {
+class TestTreatBox : public Sprite_TBox {
 public:
     void InitToyResources() override {}
     Sprite_Trea* NewNewTrea() override
@@ -105,9 +105,9 @@ protected:
     }
 
     // A new treat box lying in the room at the rectangle.
-    TestBox* Box(const XRect& rect = XRect(100, 100, 144, 140))
+    TestTreatBox* Box(const XRect& rect = XRect(100, 100, 144, 140))
     {
-        auto* box = new TestBox;
+        auto* box = new TestTreatBox;
         box->InitToy(true, nullptr);
         box->SetPhysical(false);
         g_Oberon.MoveZuraToHere(*box, -1);
@@ -299,7 +299,7 @@ TEST_F(TreatsAndFoodTest, TimedEmptyingRunsFastDuringARushAndNeverWhileHeldOrWit
 
 TEST_F(TreatsAndFoodTest, ABoxAlwaysHoldsOneTreatAndATreatPutBackVanishes)
 {
-    TestBox* box = Box();
+    TestTreatBox* box = Box();
     ASSERT_EQ(Inside(*box).size(), 1u);
     EXPECT_EQ(box->m_Foley, std::vector<EFoleySound>{cFoleyDrop});
     ZuraSprite* first = Inside(*box)[0];
@@ -327,7 +327,7 @@ TEST_F(TreatsAndFoodTest, ABoxAlwaysHoldsOneTreatAndATreatPutBackVanishes)
 
 TEST_F(TreatsAndFoodTest, ACrumbDroppedInSitsCentredAndOtherToysStopOnTheBox)
 {
-    TestBox* box = Box();
+    TestTreatBox* box = Box();
     auto* crumb = new TestCrumb;
     crumb->InitToy(true, nullptr);
     g_Oberon.MoveZuraToHere(*crumb, -1);
@@ -350,7 +350,7 @@ TEST_F(TreatsAndFoodTest, ACrumbDroppedInSitsCentredAndOtherToysStopOnTheBox)
 
 TEST_F(TreatsAndFoodTest, TheBoxRectangleIsShorterInTheToyChest)
 {
-    TestBox* box = Box(XRect(300, 200, 340, 260));
+    TestTreatBox* box = Box(XRect(300, 200, 340, 260));
     EXPECT_EQ(box->GetBoxRect(), XRect(300, 200, 340, 225));
     auto* chest = new TestChest;
     g_Case = chest;
@@ -365,7 +365,7 @@ TEST_F(TreatsAndFoodTest, TheBoxRectangleIsShorterInTheToyChest)
 
 TEST_F(TreatsAndFoodTest, ABoxWhoseTreatFailsStaysEmptyUntilTheNextTake)
 {
-    auto* box = new TestBox;
+    auto* box = new TestTreatBox;
     box->m_Fails = true;
     box->InitToy(true, nullptr);
     g_Oberon.MoveZuraToHere(*box, -1);
@@ -378,7 +378,7 @@ TEST_F(TreatsAndFoodTest, ABoxWhoseTreatFailsStaysEmptyUntilTheNextTake)
 
 TEST_F(TreatsAndFoodTest, NoBoxRefillsWhileItOrTheWorldIsTakenDown)
 {
-    std::vector<TestBox*> boxes;
+    std::vector<TestTreatBox*> boxes;
     for (int i = 0; i < 4; ++i)
         boxes.push_back(Box(XRect(100 + 60 * i, 100, 144 + 60 * i, 140)));
     // One inside another's host, as in a closet, and one in the toy chest.
@@ -389,16 +389,16 @@ TEST_F(TreatsAndFoodTest, NoBoxRefillsWhileItOrTheWorldIsTakenDown)
     g_Oberon.AddZura(*chest);
     g_Oberon.MoveZuraToHost(*boxes[3], *chest, -1);
 
-    TestBox* marked = boxes[0];
+    TestTreatBox* marked = boxes[0];
     ZuraSprite* treat = Inside(*marked)[0];
     marked->SetShouldIBeDeleted(true);
     g_Oberon.MoveZuraToHere(*treat, -1);
     EXPECT_EQ(marked->m_Asked, 1) << "a box being deleted makes none";
 
-    const int asked = TestBox::s_AskedOfAll;
+    const int asked = TestTreatBox::s_AskedOfAll;
     g_Oberon.KillOberon();
     g_Case = nullptr;
-    EXPECT_EQ(TestBox::s_AskedOfAll, asked) << "nothing refilled while the world goes";
+    EXPECT_EQ(TestTreatBox::s_AskedOfAll, asked) << "nothing refilled while the world goes";
 }
 
 // ---- the feeding bottle ----
@@ -595,7 +595,7 @@ TEST_F(TreatsAndFoodTest, TheBiskpotsLidOpensByItsTopAndOnlyAnOpenJarGivesItsCoo
 // global foley's.
 TEST_F(TreatsAndFoodTest, TheBoxesPlayTheirSoundsByKind)
 {
-    class HeardBox : public TestBox {
+    class HeardBox : public TestTreatBox {
     public:
         DxSHandle PlaySoundIndex(int index, bool, int, int, int) const override
         {

@@ -32,9 +32,9 @@ using containerclicks::SpotCentre;
 
 namespace {
 
-const fs::path cStarter = fs::path(CUBBIT_STARTER_CONTENT_DIR);
+const fs::path cRecordStarter = fs::path(CUBBIT_STARTER_CONTENT_DIR);
 constexpr char cRackFilm[] = "\\Art\\Sprites\\Area\\Furniture\\Furniture_RecordCloset.flm";
-constexpr char cCaseSounds[] = "\\Art\\Sprites\\Case\\Sounds_Case.txt";
+constexpr char cRecordCaseSounds[] = "\\Art\\Sprites\\Case\\Sounds_Case.txt";
 constexpr int cColumns = 10;
 constexpr int cRows = 2;
 constexpr int cSpots = cColumns * cRows;
@@ -98,7 +98,7 @@ protected:
 
     void Copy(const fs::path& relative)
     {
-        fs::copy_file(cStarter / relative, m_Sandbox.Program() / relative, fs::copy_options::overwrite_existing);
+        fs::copy_file(cRecordStarter / relative, m_Sandbox.Program() / relative, fs::copy_options::overwrite_existing);
     }
 
     fs::path Songs() const { return m_Sandbox.Program() / "Resource" / "Songz"; }
@@ -169,8 +169,8 @@ protected:
                 right.push_back(42 + 32 * c);
                 bottom.push_back(52 + 50 * r);
             }
-        auto* closet = new SpriteRecordCloset(columns, rows, nullptr, cRackFilm, cCaseSounds, left.data(), top.data(),
-            right.data(), bottom.data());
+        auto* closet = new SpriteRecordCloset(columns, rows, nullptr, cRackFilm, cRecordCaseSounds, left.data(),
+                                              top.data(), right.data(), bottom.data());
         closet->initialize_container(210, nullptr);
         g_Oberon.MoveZuraToHere(*closet, -1);
         closet->RunAlways(); // the first open frame lists the records
@@ -420,7 +420,7 @@ TEST_F(RecordTest, RowOffsetsGoBySpotOverRows)
     };
     for (const auto& c : cases) {
         const std::vector<int> zero(static_cast<size_t>(c.columns * c.rows), 0);
-        SpriteRecordCloset closet(c.columns, c.rows, nullptr, cRackFilm, cCaseSounds, zero.data(), zero.data(),
+        SpriteRecordCloset closet(c.columns, c.rows, nullptr, cRackFilm, cRecordCaseSounds, zero.data(), zero.data(),
             zero.data(), zero.data());
         EXPECT_EQ(closet.GetRowOffset(c.spot), c.offset) << c.columns << "x" << c.rows << " spot " << c.spot;
     }
@@ -530,7 +530,7 @@ TEST_F(RecordTest, ASpotThatCannotMakeItsRecordPassesThePressOn)
     StartTable();
     // Two spots in the same place: the first one's song has gone.
     const int left[] = {10, 10}, top[] = {8, 8}, right[] = {42, 42}, bottom[] = {52, 52};
-    auto* closet = new SpriteRecordCloset(2, 1, nullptr, cRackFilm, cCaseSounds, left, top, right, bottom);
+    auto* closet = new SpriteRecordCloset(2, 1, nullptr, cRackFilm, cRecordCaseSounds, left, top, right, bottom);
     closet->initialize_container(211, nullptr);
     g_Oberon.MoveZuraToHere(*closet, -1);
     closet->RunAlways();

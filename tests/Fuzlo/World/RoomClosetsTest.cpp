@@ -37,7 +37,7 @@ end
 )";
 
 // An item picture strip: one frame before "AwayA", then `n` frames in it.
-std::string AwayStrip(int n)
+std::string ClosetAwayStrip(int n)
 {
     std::string s = "canvas 64 64\ngroup AwayFirst\nframe\nrect 0 0 4 4 30\nend\ngroup AwayA\n";
     for (int i = 0; i < n; ++i)
@@ -340,7 +340,7 @@ TEST_F(RoomClosetsTest, KitchenPicturesShowTheFrameTwoAfterTheFirstAwayFrameOrTh
     const fs::path dir = m_Sandbox.Program() / "Art";
     for (int n : {5, 2}) {
         const fs::path file = dir / ("Away" + std::to_string(n) + ".flm");
-        filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription(AwayStrip(n), dir), file);
+        filmstrip_tool::WriteStrip(filmstrip_tool::ParseDescription(ClosetAwayStrip(n), dir), file);
         Filmstrip* strip = roomart::LoadStrip(nullptr, ("\\Art\\Away" + std::to_string(n) + ".flm").c_str());
         ASSERT_NE(strip, nullptr);
         for (int spot = 0; spot < closet->GetSpotCount(); ++spot) {
