@@ -39,15 +39,17 @@ endif()
 # compiler cache then serves the second configuration's compile of it from
 # the first's (both build folders lie side by side, and the cache makes
 # paths relative to the folder compiled in): the test code was the largest
-# part of each build. What it tests keeps the configuration's options: the
-# library, the add-ons, the demo scenes and the tools are compiled as before,
-# and a test program links the whole class library ahead of its own objects
-# (CUBBIT_WHOLE_LIBRARY_OPTIONS), so wherever the library and the test code
-# both compile an inline function or template, the library's copy (checked
-# by the sanitizers) is the one linked. The sanitizers' runtime still watches
-# the tests' heap and every library call they make; what is left unchecked
-# are the test code's own loads and stores. Not with ThreadSanitizer (its
-# reports need every access instrumented) nor the fuzzing build.
+# part of each build. So are the demos' scenes the tests run as fixtures
+# (tools/demos/scenes), which the demo programs link too. What they test keeps
+# the configuration's options: the library, the add-ons and the tools are
+# compiled as before, and a test program links the whole class library ahead
+# of its own objects (CUBBIT_WHOLE_LIBRARY_OPTIONS), so wherever the library
+# and the test code or a scene both compile an inline function or template,
+# the library's copy (checked by the sanitizers) is the one linked. The
+# sanitizers' runtime still watches the tests' heap and every library call
+# they and the scenes make; what is left unchecked are the test code's and
+# the scenes' own loads and stores. Not with ThreadSanitizer (its reports
+# need every access instrumented) nor the fuzzing build.
 if(CUBBIT_FUZZ OR CUBBIT_TSAN)
   set(CUBBIT_SHARED_TEST_CODE OFF)
 else()
@@ -64,6 +66,31 @@ define_property(TARGET PROPERTY CUBBIT_SHARED_TEST_CODE
 #   line may not name the build folder.
 function(cubbit_build_path out relative)
   set(${out} "$<IF:$<BOOL:$<TARGET_PROPERTY:CUBBIT_SHARED_TEST_CODE>>,CubbitBuildPath(\"${relative}\"),\"${CMAKE_BINARY_DIR}/${relative}\">" PARENT_SCOPE)
+endfunction()
+
+# cubbit_shared_code_directory()
+#   The current folder's targets are compiled as the tests' shared code:
+#   without the build type's options and the sanitizers' instrumentation
+#   (the folder's own copies of those variables and options), at -O0.
+macro(cubbit_shared_code_directory)
+  foreach(_config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
+    set(CMAKE_CXX_FLAGS_${_config} "")
+    set(CMAKE_C_FLAGS_${_config} "")
+  endforeach()
+  set_property(DIRECTORY PROPERTY COMPILE_OPTIONS "")
+  add_compile_options(-O0)
+endmacro()
+
+# cubbit_shared_code(<target>)
+#   <target>, in such a folder, is shared code: its path definitions
+#   (cubbit_build_path) call CubbitBuildPath, which it links from
+#   cubbit_build_paths (tests/support). Its family's precompiled header
+#   declares that; a compile without the header takes the declaration first.
+function(cubbit_shared_code target)
+  set_target_properties(${target} PROPERTIES CUBBIT_SHARED_TEST_CODE ON)
+  set(_without_pch "$<OR:$<NOT:$<BOOL:${CUBBIT_PCH}>>,$<BOOL:$<TARGET_PROPERTY:DISABLE_PRECOMPILE_HEADERS>>>")
+  target_compile_options(${target} PRIVATE "$<${_without_pch}:-include>"
+    "$<${_without_pch}:${PROJECT_SOURCE_DIR}/tests/support/BuildPaths.h>")
 endfunction()
 
 # ThreadSanitizer, for the threaded parts (sound streams, events). It cannot
