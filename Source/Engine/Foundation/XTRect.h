@@ -100,6 +100,15 @@ inline XPoint Centre(const XRect& r)
                   static_cast<int>((int64_t{r.top} + r.bottom) / 2));
 }
 
+// Areas, and the sums and differences of a few of them, in 128 bits: a side
+// spans up to 2^32 - 1, so one area alone can reach almost 2^64.
+__extension__ typedef __int128 WideArea;
+
+inline WideArea AreaOf(const XRect& r)
+{
+    return WideArea(int64_t(r.right) - r.left) * (int64_t(r.bottom) - r.top);
+}
+
 } // namespace xrect
 
 // A width and a height.

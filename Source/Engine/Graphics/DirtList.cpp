@@ -8,18 +8,9 @@
 
 namespace {
 
-// Areas in 128 bits: a side may span up to 2^32 - 1 pixels.
-__extension__ typedef __int128 Area;
-
-Area DirtAreaOf(const XRect& r)
-{
-    return Area(int64_t(r.right) - r.left) * (int64_t(r.bottom) - r.top);
-}
-
-bool IsNull(const XRect& r)
-{
-    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
-}
+// Areas in 128 bits (xrect::AreaOf).
+using Area = xrect::WideArea;
+using xrect::AreaOf;
 
 XRect Ordered(XRect r)
 {
@@ -36,7 +27,7 @@ Area Waste(const XRect& a, const XRect& b, const XRect& common)
 {
     XRect box = a;
     box.Union(b);
-    return DirtAreaOf(box) - (DirtAreaOf(a) + DirtAreaOf(b) - (IsNull(common) ? 0 : DirtAreaOf(common)));
+    return AreaOf(box) - (AreaOf(a) + AreaOf(b) - (xrect::AllZero(common) ? 0 : AreaOf(common)));
 }
 
 bool Inside(const XRect& inner, const XRect& outer)
@@ -145,7 +136,7 @@ bool DirtList::Place(XRect& piece)
             XRect common;
             common.Intersect(piece, r);
             const Area waste = Waste(piece, r, common);
-            if (IsNull(common)) {
+            if (xrect::AllZero(common)) {
                 if (waste < apartWaste) {
                     apart = i;
                     apartWaste = waste;
@@ -183,7 +174,7 @@ bool DirtList::Place(XRect& piece)
         for (size_t i = 0; i < m_Rects.size(); ++i) {
             ++m_Weighed;
             XRect common;
-            if (i != apart && !IsNull(common.Intersect(box, m_Rects[i])))
+            if (i != apart && !xrect::AllZero(common.Intersect(box, m_Rects[i])))
                 return true;
         }
         piece = box;

@@ -13,20 +13,10 @@ namespace {
 
 constexpr int cRandomAttempts = 1000;
 
-bool IsNullRect(const XRect& r)
-{
-    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
-}
-
-// Areas and the sums and differences of a few of them are worked out in
-// 128 bits: a side spans up to 2^32 - 1, so one area alone can reach almost
-// 2^64, past the 64-bit range. The stored area saturates at the int range.
-__extension__ typedef __int128 Area;
-
-Area AreaOf(const XRect& r)
-{
-    return Area(int64_t(r.right) - r.left) * (int64_t(r.bottom) - r.top);
-}
+// Areas are worked out in 128 bits (xrect::AreaOf); the stored area
+// saturates at the int range.
+using Area = xrect::WideArea;
+using xrect::AreaOf;
 
 int StoredArea(const XRect& r)
 {
@@ -146,7 +136,7 @@ RegionWalk WalkRegionPartners(zqvector<XRect>& rects, zqvector<int>& areas, cons
         }
         // Tested on its own, so that an overlap always forces a merge even
         // when a cheaper partner elsewhere is the one chosen.
-        if (waste < overlapWaste && !IsNullRect(common)) {
+        if (waste < overlapWaste && !xrect::AllZero(common)) {
             walk.overlapping = true;
             overlapWaste = waste;
         }
@@ -203,9 +193,9 @@ const XRegion& XRegion::Append(const XRegion& other)
 
 void XRegion::GrowBounds(const XRect& rect)
 {
-    if (IsNullRect(rect))
+    if (xrect::AllZero(rect))
         return;
-    if (IsNullRect(m_Bounds))
+    if (xrect::AllZero(m_Bounds))
         m_Bounds = rect;
     else
         m_Bounds.Union(rect);

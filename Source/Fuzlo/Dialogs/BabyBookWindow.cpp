@@ -145,9 +145,7 @@ bool PathIsFile(const std::string& path)
 
 std::string BabyBookString(int id)
 {
-    char text[512] = "";
-    plat::LoadProgramString(id, text, sizeof text);
-    return text;
+    return plat::ProgramString(id);
 }
 
 BabyBook::~BabyBook()

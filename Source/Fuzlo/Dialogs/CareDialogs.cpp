@@ -65,7 +65,6 @@ constexpr size_t cCopyPathBuffer = 512;
 // The user's name keeps at most this many characters.
 constexpr size_t cUserNameKept = 49;
 
-
 // Renames the babies of the current area that bear `from` (exact name).
 void RenameBabiesHere(const std::string& from, const char* to)
 {
@@ -86,8 +85,8 @@ int32_t s_SpayPet = -1;
 void SpayWords(int32_t n, std::string& verb, std::string& pronoun)
 {
     const bool female = FuzloInfo::s_AdoptedPetFuzloInfo[n]->m_IsFemale;
-    verb = ProgramText(female ? cWordSpay : cWordNeuter);
-    pronoun = ProgramText(female ? cWordShe : cWordHe);
+    verb = plat::ProgramString(female ? cWordSpay : cWordNeuter);
+    pronoun = plat::ProgramString(female ? cWordShe : cWordHe);
 }
 
 // The two spay dialogs end on their buttons (1 and 2) and on the close box
@@ -337,8 +336,8 @@ intptr_t SpayNeuterConfirmDlgProc(plat::WindowHandle dialog, uint32_t message, u
         SpayWords(n, verb, pronoun);
         FormatDialogItem(dialog, cSpayConfirmText, verb.c_str(), AdoptedPetName(n).c_str());
         if (FuzloInfo::s_AdoptedPetFuzloInfo[n]->m_IsFemale) {
-            plat::SetDialogItemText(dialog, 1, ProgramText(cWordSpayButton).c_str());
-            plat::SetDialogItemText(dialog, 2, ProgramText(cWordDontSpayButton).c_str());
+            plat::SetDialogItemText(dialog, 1, plat::ProgramString(cWordSpayButton).c_str());
+            plat::SetDialogItemText(dialog, 2, plat::ProgramString(cWordDontSpayButton).c_str());
         }
         return 1;
     }
@@ -357,11 +356,4 @@ std::string AdoptedPetName(int32_t n)
 {
     const LoadInfo& info = FuzloInfo::s_AdoptedPetLoadInfo[n];
     return std::string(info.itsName, strnlen(info.itsName, sizeof info.itsName));
-}
-
-std::string ProgramText(int id)
-{
-    char text[1024] = "";
-    plat::LoadProgramString(id, text, sizeof text);
-    return text;
 }

@@ -21,8 +21,6 @@ class XTSmartPtr;
 bool IsAdoptedPetIndex(int32_t n);
 // The name of adopted baby n (an index IsAdoptedPetIndex accepts).
 std::string AdoptedPetName(int32_t n);
-// The program's string of the id, empty when it has none.
-std::string ProgramText(int id);
 
 // The newborn of the adopted baby at the index.
 void DoBirthDialog(int32_t pet);

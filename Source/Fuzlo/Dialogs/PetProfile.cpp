@@ -227,26 +227,27 @@ std::string PetProfileFacts(int32_t n)
     const FuzloInfo& record = *FuzloInfo::s_AdoptedPetFuzloInfo[n].Get();
     const LoadInfo& header = FuzloInfo::s_AdoptedPetLoadInfo[n];
     const bool female = record.m_IsFemale;
-    const std::string format = ProgramText(cFactsString);
+    const std::string format = plat::ProgramString(cFactsString);
     // The birth date, else the first time the baby was stamped; none when
     // the record holds neither.
     const int32_t when = record.m_BirthDate != 0 ? record.m_BirthDate : record.m_SessionTimes[0];
     const std::string date = when != 0 ? ProfileDate(when) : std::string();
     char code[cMatchCodeLength + 1];
     FormatMatchCode(static_cast<uint32_t>(record.m_IdNumber), code);
-    const std::string yes = ProgramText(cYesWord);
-    const std::string no = ProgramText(cNoWord);
+    const std::string yes = plat::ProgramString(cYesWord);
+    const std::string no = plat::ProgramString(cNoWord);
     // Owner and breed come from the baby's file and may be of any length:
     // the facts are cut at the buffer's end.
     std::vector<char> buffer(cProfileFactsBuffer, '\0');
     std::snprintf(buffer.data(), buffer.size(), format.c_str(), record.GetOwnerName(), FuzloInfo::GetBreedText(n),
-                  ProgramText(female ? cFemaleWord : cMaleWord).c_str(),
-                  ProgramText(record.IsAdopted() ? cAdoptedLabel : cBornLabel).c_str(), date.c_str(),
-                  AgeWord(record, header).c_str(), ProgramText(female ? cSpayedLabel : cNeuteredLabel).c_str(),
-                  (record.m_IsSpayed ? yes : no).c_str(), code, female ? ProgramText(cPregnantLabel).c_str() : " ",
+                  plat::ProgramString(female ? cFemaleWord : cMaleWord).c_str(),
+                  plat::ProgramString(record.IsAdopted() ? cAdoptedLabel : cBornLabel).c_str(), date.c_str(),
+                  AgeWord(record, header).c_str(), plat::ProgramString(female ? cSpayedLabel : cNeuteredLabel).c_str(),
+                  (record.m_IsSpayed ? yes : no).c_str(), code,
+                  female ? plat::ProgramString(cPregnantLabel).c_str() : " ",
                   female ? (record.IsPregnant() ? yes : no).c_str() : " ");
     std::string facts(buffer.data());
-    const std::string notice = ProgramText(cTooMuchText);
+    const std::string notice = plat::ProgramString(cTooMuchText);
     for (int32_t i = 0; i < record.m_Comments.GetSize(); ++i) {
         const CommentInfo* text = record.m_Comments[i];
         if (text == nullptr)
@@ -283,7 +284,8 @@ void ShowProfileOf(plat::WindowHandle dialog, int32_t n)
     const char* breed = FuzloInfo::GetBreedText(n);
     char heading[2 * sizeof(LoadInfo::itsName) + 64];
     if (breed != nullptr && breed[0] != '\0')
-        std::snprintf(heading, sizeof heading, ProgramText(cHeadingString).c_str(), AdoptedPetName(n).c_str(), breed);
+        std::snprintf(heading, sizeof heading, plat::ProgramString(cHeadingString).c_str(), AdoptedPetName(n).c_str(),
+                      breed);
     else
         std::snprintf(heading, sizeof heading, "%s", AdoptedPetName(n).c_str());
     plat::SetDialogItemText(dialog, cProfileHeading, heading);
@@ -413,7 +415,7 @@ plat::MenuHandle BuildAdoptedPetPopup(plat::WindowHandle anchor)
     plat::MenuHandle menu = g_ShlGlobals->NewPopupMenu();
     if (menu == nullptr)
         return nullptr;
-    const std::string format = ProgramText(cHeadingString);
+    const std::string format = plat::ProgramString(cHeadingString);
     for (int32_t i = 0; i < FuzloInfo::s_AdoptedPetLoadInfo.GetSize(); ++i) {
         const LoadInfo& header = FuzloInfo::s_AdoptedPetLoadInfo[i];
         FuzloInfo* record = i < FuzloInfo::s_AdoptedPetFuzloInfo.GetSize() ? FuzloInfo::s_AdoptedPetFuzloInfo[i].Get()

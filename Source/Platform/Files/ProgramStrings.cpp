@@ -9,4 +9,11 @@ int LoadProgramString(int id, char* buffer, int size)
     return LoadModuleString(ProgramModule(), id, buffer, size);
 }
 
+std::string ProgramString(int id)
+{
+    char text[1024] = "";
+    LoadProgramString(id, text, sizeof text);
+    return text;
+}
+
 } // namespace plat
