@@ -55,6 +55,23 @@ if(CUBBIT_FUZZ OR CUBBIT_TSAN)
 else()
   set(CUBBIT_SHARED_TEST_CODE ON)
 endif()
+
+# The shared code is compiled by clang where it is installed (scripts/setup
+# installs it), the library and everything else by the configuration's
+# compiler. Unoptimised, clang compiles a test batch in half the time GCC
+# takes with its precompiled header (GoogleTest's and the standard
+# library's templates instantiated over and over); the objects keep the
+# platform's C++ interface and standard library, so they link with the
+# library's as before. It takes no precompiled header: GCC's are of no use
+# to it, and without one it is still the quicker. Where it is missing (or
+# with -DCUBBIT_TEST_CODE_CXX=), the configuration's compiler compiles the
+# shared code too (cmake/TestCodeCompiler.sh).
+if(CUBBIT_SHARED_TEST_CODE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  find_program(CUBBIT_TEST_CODE_CXX NAMES clang++-16 clang++-17 clang++-18 clang++-19
+    DOC "The compiler of the tests' shared code (clang 16 or later); empty: the configuration's")
+else()
+  set(CUBBIT_TEST_CODE_CXX "")
+endif()
 define_property(TARGET PROPERTY CUBBIT_SHARED_TEST_CODE
   BRIEF_DOCS "Compiled as the tests' own code, alike in every configuration"
   FULL_DOCS "Set on the test suites' targets when CUBBIT_SHARED_TEST_CODE is on.")
@@ -71,7 +88,8 @@ endfunction()
 # cubbit_shared_code_directory()
 #   The current folder's targets are compiled as the tests' shared code:
 #   without the build type's options and the sanitizers' instrumentation
-#   (the folder's own copies of those variables and options), at -O0.
+#   (the folder's own copies of those variables and options), at -O0, by
+#   CUBBIT_TEST_CODE_CXX when there is one, without precompiled headers.
 macro(cubbit_shared_code_directory)
   foreach(_config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
     set(CMAKE_CXX_FLAGS_${_config} "")
@@ -79,7 +97,22 @@ macro(cubbit_shared_code_directory)
   endforeach()
   set_property(DIRECTORY PROPERTY COMPILE_OPTIONS "")
   add_compile_options(-O0)
+  if(CUBBIT_TEST_CODE_CXX)
+    set(CUBBIT_CONFIGURATION_CXX_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set(CMAKE_CXX_COMPILER_LAUNCHER sh ${PROJECT_SOURCE_DIR}/cmake/TestCodeCompiler.sh
+      ${CUBBIT_TEST_CODE_CXX} ${CMAKE_CXX_COMPILER} ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set(CUBBIT_PCH OFF)
+  endif()
 endmacro()
+
+# cubbit_configuration_compiler(<target>...)
+#   In such a folder, <target>s are compiled by the configuration's compiler
+#   nonetheless (compiled as the library is, or with GCC's own options).
+function(cubbit_configuration_compiler)
+  if(CUBBIT_TEST_CODE_CXX AND DEFINED CUBBIT_CONFIGURATION_CXX_LAUNCHER)
+    set_target_properties(${ARGN} PROPERTIES CXX_COMPILER_LAUNCHER "${CUBBIT_CONFIGURATION_CXX_LAUNCHER}")
+  endif()
+endfunction()
 
 # cubbit_shared_code(<target>)
 #   <target>, in such a folder, is shared code: its path definitions

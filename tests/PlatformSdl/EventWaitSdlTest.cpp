@@ -121,7 +121,7 @@ TEST_F(EventWaitSdlTest, InputFromTheServerEndsTheWaitAndIsTakenAtOnce)
     // Motion sent while the wait sleeps. Another event of the desktop may
     // end a wait before the motion arrives; each wait must still be prompt,
     // and the one the motion ends takes it at once.
-    std::thread mover([this] {
+    std::thread mover([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         Display* own = XOpenDisplay(nullptr);
         ASSERT_NE(own, nullptr);

@@ -53,7 +53,7 @@ public:
     // -128..128, `face` the character (may be null: no depth tie).
     virtual void Animate(XPoint eye, bool leftSide, int headAngle, ZuraSprite* face);
 
-    bool GetActive() const { return m_Active; }
+    bool GetActive() const override { return m_Active; }
 
 protected:
     Sprite_Tears(int16_t classID, const char* name, const char* stripPath);

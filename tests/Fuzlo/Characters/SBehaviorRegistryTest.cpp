@@ -74,7 +74,8 @@ TEST_F(RegistryTest, InitializeRegistersTheBuiltInBehavioursInTheirOrder)
     EXPECT_EQ(SBehaviorRegistry::GetGoalByClassID(20010), SBehaviorRegistry::GetGoal(eBabyGoal_EnterPlayscene));
     EXPECT_NE(dynamic_cast<BabyGoalZZZTest*>(SBehaviorRegistry::GetGoal(40)), nullptr);
     EXPECT_NE(dynamic_cast<BabyPlanZZZTest*>(SBehaviorRegistry::GetPlan(44)), nullptr);
-    EXPECT_EQ(typeid(*SBehaviorRegistry::GetState(0)), typeid(State));
+    const State* first = SBehaviorRegistry::GetState(0);
+    EXPECT_EQ(typeid(*first), typeid(State));
     EXPECT_EQ(SBehaviorRegistry::GetStateByClassID(25000), SBehaviorRegistry::GetState(0));
     // Every built-in plan has identifier -1: only the first is found so.
     EXPECT_EQ(SBehaviorRegistry::GetPlanByPlanName(-1), SBehaviorRegistry::GetPlan(0));
