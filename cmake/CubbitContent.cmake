@@ -121,8 +121,11 @@ function(cubbit_finish_content)
   get_property(_tools GLOBAL PROPERTY CUBBIT_CONTENT_TOOLS)
   set(_tool_files ${_tools})
   list(TRANSFORM _tool_files PREPEND ${CUBBIT_HOST_BUILD}/tools/)
+  # Under the host folder's lock: the host's own tests may be building in it
+  # (its layer tests, tests/layers; scripts/test runs them meanwhile).
   add_custom_target(cubbit_host_tools
-    COMMAND ${CMAKE_COMMAND} --build ${CUBBIT_HOST_BUILD} --target ${_tools} ${_host_content}
+    COMMAND flock ${CUBBIT_HOST_BUILD}/.build-tree.lock
+      ${CMAKE_COMMAND} --build ${CUBBIT_HOST_BUILD} --target ${_tools} ${_host_content}
     BYPRODUCTS ${_tool_files} ${_host_files}
     COMMENT "Bringing the content tools and content of ${CUBBIT_HOST_BUILD} up to date"
     VERBATIM)

@@ -2,10 +2,11 @@
 # Compiler launcher of the tests' shared code (cmake/CubbitSanitizers.cmake):
 #   TestCodeCompiler.sh CLANG CXX [LAUNCHER...] CXX OPTIONS...
 # runs the rest of the command line with its compiler CXX (the
-# configuration's) replaced by CLANG, and the few options only GCC knows
-# left out: the same sources, definitions, include paths and warnings as
-# errors, compiled in about half the time (unoptimised code of GoogleTest's
-# and the standard library's templates is where GCC spends it).
+# configuration's) replaced by CLANG and GCC's warning options in clang's
+# spelling (as cmake/CubbitWarnings.cmake gives them to clang): the same
+# sources, definitions, include paths and warnings as errors, compiled in
+# about half the time (unoptimised code of GoogleTest's and the standard
+# library's templates is where GCC spends it).
 set -eu
 clang=$1
 cxx=$2
@@ -19,8 +20,9 @@ for arg; do
     continue
   fi
   case "$arg" in
-    # GCC's own warnings; -Wshadow=local has no like in clang.
-    -Wno-restrict | -Wno-subobject-linkage | -Wshadow=local) ;;
+    -Wshadow=local) set -- "$@" -Wshadow-uncaptured-local ;;
+    # Checks only GCC has.
+    -Wno-restrict | -Wno-subobject-linkage) ;;
     *) set -- "$@" "$arg" ;;
   esac
 done
