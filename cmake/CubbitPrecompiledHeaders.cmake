@@ -36,7 +36,8 @@ set(CMAKE_PCH_PROLOGUE "")
 #   (cubbit_module): the header's classes must be declared so too.
 #   MEMBER_OPTIONS: compile options every member takes with the header.
 function(cubbit_pch_donor donor header)
-  # (GCC's rules above; clang builds only the fuzzing harnesses.)
+  # (GCC's rules above; a clang build, the fuzzing harnesses', takes none,
+  # nor does the tests' shared code that clang compiles.)
   if(NOT CUBBIT_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()

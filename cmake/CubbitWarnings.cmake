@@ -3,11 +3,13 @@
 # -Wrestrict overlaps inside std::string at -O3 (its inlined copies), so that
 # one check is not used.
 #
-# clang builds only the fuzzing harnesses (cmake/CubbitFuzz.cmake). It knows
+# A clang build (the fuzzing harnesses', cmake/CubbitFuzz.cmake) knows
 # neither -Wshadow=local nor -Wno-restrict (unknown names are errors under
 # -Werror) and has checks of its own that GCC lacks; the two GCC
 # configurations judge the warnings, so under clang they are reported, with
-# clang's spelling of the shadowing check, but do not stop the build.
+# clang's spelling of the shadowing check, but do not stop the build. (In
+# the GCC configurations clang compiles the tests' own code with these
+# options in its spelling, errors included: cmake/TestCodeCompiler.sh.)
 function(cubbit_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE
