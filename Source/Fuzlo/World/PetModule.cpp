@@ -47,6 +47,9 @@ constexpr int32_t cNoiseSpacing = 28;
 // Frames at the start of a run in which the microphone is switched on
 // without a warning.
 constexpr int32_t cSilentMicFrames = 5;
+// How often the settings file is looked at for the microphone state: about
+// half a second.
+constexpr int32_t cMicSettingsLookFrames = 16;
 constexpr int cMicCaption = 5567;       // "Turning On the Microphone"
 constexpr int cMicWarningProlog = 5540; // a single space
 constexpr int cVoiceSorryProlog = 5513;      // "Sorry:  "
@@ -185,16 +188,24 @@ void PetModule::ResetVoicePollForTesting()
     s_MicWarningShown = false;
 }
 
-// The stored microphone state. The settings file is looked at each frame,
-// but the value is read again only when the store may have changed (a
-// value written here, the file replaced by another copy) or its key moved.
-static bool StoredMicState()
+// The stored microphone state. Another program may change the settings
+// file on disk: it is looked at every cMicSettingsLookFrames frames (a look
+// is a path walk in the kernel, the most costly step of an idle frame), and
+// the value is read again only when the store may have changed (a value
+// written here, the file replaced on disk) or its key moved. A value written
+// through this program's own store counts at once.
+static bool StoredMicState(int32_t frame)
 {
     static bool s_Kept = false;
     static bool s_Value = false;
     static uint64_t s_Changes = 0;
+    static int32_t s_LookedAt = 0;
     static std::string s_Key;
-    const uint64_t changes = plat::RefreshSettings();
+    uint64_t changes = plat::SettingsChangeCount();
+    if (!s_Kept || frame < s_LookedAt || frame - s_LookedAt >= cMicSettingsLookFrames) {
+        changes = plat::RefreshSettings();
+        s_LookedAt = frame;
+    }
     if (s_Kept && changes == s_Changes && s_Key == g_DataFile.FullKey())
         return s_Value;
     s_Value = g_DataFile.GetInstZQBool("VoiceRecMicState", false, false);
@@ -224,9 +235,9 @@ void PetModule::HandleVoiceRec()
 
     if (!session->m_IsConnected || shl->m_interfaceActive != 0)
         return;
-    // The stored state is looked for each frame (another copy may change
-    // it), read again only after switching on.
-    bool micWanted = StoredMicState();
+    // The stored state is followed (another program may change it), read
+    // again only after switching on.
+    bool micWanted = StoredMicState(frame);
     if (micWanted && !session->m_IsMicOn) {
         // A microphone left on in the last run comes back on silently.
         if (frame < cSilentMicFrames)

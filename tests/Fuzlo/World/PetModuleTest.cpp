@@ -301,7 +301,8 @@ TEST_F(PetModuleTest, MicrophoneFollowsTheSettingWithWarningThenSwitch)
 TEST_F(PetModuleTest, MicrophoneFollowsASettingAnotherCopyWroteOnDisk)
 {
     // The state is kept between frames while the store is unchanged; a
-    // store file replaced by another running copy is still seen.
+    // store file replaced by another program is seen within half a second
+    // (the file is looked at every 16th frame).
     m_Session->m_IsConnected = true;
     const std::filesystem::path file = plat::SettingsFilePath();
     g_DataFile.SetInstZQBool("VoiceRecMicState", false);
@@ -312,7 +313,8 @@ TEST_F(PetModuleTest, MicrophoneFollowsASettingAnotherCopyWroteOnDisk)
     ASSERT_TRUE(m_Session->m_IsMicOn);
     Frame();
     std::filesystem::rename(off, file);
-    Frame();
+    for (int i = 0; i < 16; ++i)
+        Frame();
     testsupport::DispatchPendingSpeech();
     EXPECT_FALSE(m_Session->m_IsMicOn);
 }
