@@ -1,6 +1,6 @@
 #pragma once
 // What the tests of the baby's body and events share: a baby that logs the
-// calls into operations other parts of it build (sickness, wants, crying,
+// calls into operations other files of it build (sickness, wants, crying,
 // attention, looks, the goal generator), a goal manager that logs every
 // goal search, toys with chosen adjectives, and a world with the
 // hand and the empty sprite, the game tick on the headless clock and seeded

@@ -77,7 +77,7 @@ public:
     }
     void ForceADiaperOnIfNeeded() override { Note("diaper"); }
 
-    // Hooks of later parts the tests set.
+    // Answers the tests set in place of the baby's own.
     ZuraSprite* GetAFavoriteSprite(bool) override { return m_Favourite; }
     void GetSpriteRelationship(ZuraSprite*, RelationshipType& relationship, bool) override
     {

@@ -143,7 +143,7 @@ VeterinaryHistory MatedTwice(const FuzloInfo& record)
     return VeterinaryHistory(history);
 }
 
-TEST_F(VeterinaryHistoryTest, StreamsInThePartsOrderAndBack)
+TEST_F(VeterinaryHistoryTest, StreamsSeriesThenSnapshotsAndBack)
 {
     EXPECT_EQ(Streamed(VeterinaryHistory()), std::string(8, '\0'));
 
