@@ -9,6 +9,12 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cBlocksConcept = 96; // the blocks concept the baby asks for
+constexpr int cBlocksCurious = 4; // emotion curious
+constexpr int cBlocksAngry = 2; // emotion angry
+
 class BlocksTest : public ItemTest {
 protected:
     HandBaby* Baby()
@@ -93,8 +99,8 @@ TEST_F(BlocksTest, WithNoBlockAtHandTheBabyAsksThePlayerForOne)
     ASSERT_EQ(Active(*ava).m_PlanToken.m_Index, eBabyPlan_PlayBlocks);
     EXPECT_EQ(Active(*ava).m_PlanToken.m_Step, 1);
     EXPECT_EQ(ava->GetCurState(), eBabyState_ReachOutForCursorHeldSprite);
-    EXPECT_EQ(ava->m_currentWant, BabyPlanPlayBlocks::cBlocksConcept);
-    EXPECT_TRUE(HasEmotion(*ava, BabyPlanPlayBlocks::cCuriousEmotion));
+    EXPECT_EQ(ava->m_currentWant, cBlocksConcept);
+    EXPECT_TRUE(HasEmotion(*ava, cBlocksCurious));
     // Twenty whole seconds of asking never give up, the twenty-first may.
     ava->m_Chances[BabyPlanPlayBlocks::cGiveUpChance] = true;
     PlanFields temps(Active(*ava).m_PlanToken);
@@ -106,7 +112,7 @@ TEST_F(BlocksTest, WithNoBlockAtHandTheBabyAsksThePlayerForOne)
     temps.m_temp2 -= 1;
     Frames(1);
     EXPECT_NE(Active(*ava).m_Index, eBabyGoal_PlayBlocks) << "gave up";
-    EXPECT_FALSE(HasEmotion(*ava, BabyPlanPlayBlocks::cCuriousEmotion)) << "the emotion goes with the plan";
+    EXPECT_FALSE(HasEmotion(*ava, cBlocksCurious)) << "the emotion goes with the plan";
 }
 
 TEST_F(BlocksTest, WithABlockInHandTheBabyTurnsSideOnToBuild)
@@ -122,7 +128,7 @@ TEST_F(BlocksTest, WithABlockInHandTheBabyTurnsSideOnToBuild)
         BabyFields(*ava).m_locoMode = -1;
         // The turn is the plan's first request: the block in hand, no asking.
         Play(*ava, block, g_EmptySprite);
-        EXPECT_NE(ava->m_currentWant, BabyPlanPlayBlocks::cBlocksConcept) << c.rotation;
+        EXPECT_NE(ava->m_currentWant, cBlocksConcept) << c.rotation;
         EXPECT_EQ(BabyFields(*ava).m_locoMode, 11) << c.rotation;
         EXPECT_EQ(BabyFields(*ava).m_locoFacingMin, c.min) << c.rotation;
         EXPECT_EQ(BabyFields(*ava).m_locoFacingMax, c.max) << c.rotation;
@@ -141,8 +147,8 @@ TEST_F(BlocksTest, AToppledTowerEndsThePlayWithAnger)
     ava->m_blockTowerFell = true;
     Frames(1);
     EXPECT_NE(Active(*ava).m_Index, eBabyGoal_PlayBlocks);
-    EXPECT_TRUE(HasEmotion(*ava, BabyPlanPlayBlocks::cAngryEmotion));
-    EXPECT_FALSE(HasEmotion(*ava, BabyPlanPlayBlocks::cCuriousEmotion));
+    EXPECT_TRUE(HasEmotion(*ava, cBlocksAngry));
+    EXPECT_FALSE(HasEmotion(*ava, cBlocksCurious));
 }
 
 TEST_F(BlocksTest, AfterFortyFiveSecondsACycleMayEndThePlay)

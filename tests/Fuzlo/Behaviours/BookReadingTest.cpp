@@ -21,6 +21,12 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cCountAction = 478; // played once per unit of a reaction's count
+constexpr int cReadAction = 2; // the usual reading action
+constexpr int cPointAction = 401; // pointing into the book
+
 // A book whose open page names the test's concepts and answers with the
 // test's reaction; pages turn as the test says.
 class PageBook : public Sprite_Picture_Book_Base {
@@ -138,7 +144,7 @@ protected:
         std::string text = std::regex_replace(read.str(), std::regex("\naction [A-Za-z0-9]+ 2 from[^\n]*\n(?:[^\n]*\n)*?end\n"),
             "\n", std::regex_constants::format_first_only);
         text = std::regex_replace(text, std::regex("\ninclude \"tickle.txt\"\n"), "\n");
-        for (const int action : {BabyStatePictureBook::cReadScript, BabyStatePictureBook::cPointScript}) {
+        for (const int action : {cReadAction, cPointAction}) {
             const std::string n = std::to_string(action);
             text += "\naction read" + n + " " + n + " from sit to sit\n  variant\n    fSit fSit fSit\nend\n";
         }
@@ -305,7 +311,7 @@ TEST_F(BookReadingTest, AHeardPageWordIsPraisedAndAnsweredAsThePageAsks)
         if (c.sayWord) {
             EXPECT_EQ(ava->m_CurrentVocalization.m_Word.m_Index, m_BlockWord2) << c.name;
         }
-        EXPECT_EQ(Pushed(*ava, BabyStatePictureBook::cCountScript), c.counts) << c.name;
+        EXPECT_EQ(Pushed(*ava, cCountAction), c.counts) << c.name;
         EXPECT_EQ(Pushed(*ava, 600), c.scripts) << c.name;
         EXPECT_EQ(BabyFields(*ava).m_stateValue4, 0) << c.name;
         ava->m_heardConcept = -1;
@@ -325,7 +331,7 @@ TEST_F(BookReadingTest, AWordHeardOnceAnsweredOrAtASpriteThatIsNoBookIsIgnored)
     ava->m_Pushed.clear();
     HearNow(*ava, cBlockPhrase, cBlock);
     Step(*ava);
-    EXPECT_EQ(Pushed(*ava, BabyStatePictureBook::cCountScript), 0);
+    EXPECT_EQ(Pushed(*ava, cCountAction), 0);
     EXPECT_EQ(Strength(*ava, m_BlockWord), 30);
 
     // A toy read as a book: page 0, no answer, and the looks aside go to
@@ -377,7 +383,7 @@ TEST_F(BookReadingTest, TheNumbersBookCountsToThePageOpen)
     ava->m_Pushed.clear();
     HearNow(*ava, cThreePhrase, cThree);
     Step(*ava);
-    EXPECT_EQ(Pushed(*ava, BabyStatePictureBook::cCountScript), 3);
+    EXPECT_EQ(Pushed(*ava, cCountAction), 3);
 }
 
 TEST_F(BookReadingTest, APageWordIsSaidUnaskedOnlyWhenTheBabyIsSureOfIt)
@@ -452,7 +458,7 @@ TEST_F(BookReadingTest, NoActionIsChosenTwiceInOneFrame)
         ava->m_Pushed.clear();
         Step(*ava);
         ava->Dispatch(false, false);
-        const int now = Pushed(*ava, BabyStatePictureBook::cReadScript) + Pushed(*ava, BabyStatePictureBook::cPointScript);
+        const int now = Pushed(*ava, cReadAction) + Pushed(*ava, cPointAction);
         EXPECT_LE(now, 1) << frame;
         chosen += now;
     }

@@ -8,6 +8,11 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cWatchStep = 36; // watching the book once it is lost
+constexpr int cBookKind = 39; // item kind of picture books
+
 // A baby the test holds facing into the room, held or not by its own hand.
 class BookBaby : public HandBaby {
 public:
@@ -31,7 +36,7 @@ protected:
     RoomToy* Book(XPoint at)
     {
         RoomToy* book = ToyAt(at);
-        book->SetAdjValue(eAdjVoda, BabyGoalPictureBook::cBookKind);
+        book->SetAdjValue(eAdjVoda, cBookKind);
         return book;
     }
     static int BookScore(BabySprite& baby, GoalSearchContext context, int event, ZuraSprite* subject, int& priority)
@@ -106,7 +111,7 @@ TEST_F(BooksTest, ABookCarriedOffIsWatchedAndAPutAwayBookEndsThePlan)
     ava->m_HeldBook = book;
     ava->m_Holder = g_CursorSprite;
     Frames(1);
-    EXPECT_EQ(Active(*ava).m_PlanToken.m_Step / 4, BabyPlanPictureBook::cWatchStep / 4);
+    EXPECT_EQ(Active(*ava).m_PlanToken.m_Step / 4, cWatchStep / 4);
     EXPECT_EQ(ava->GetCurState(), eBabyState_Metascript);
     // Put into a box while watched: the plan fails.
     ava->m_InContainer.insert(book);

@@ -8,6 +8,12 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cCryAction = 358; // the default crying action
+constexpr int cTearfulAction1 = 390; // the tearful cries
+constexpr int cTearfulAction2 = 391;
+
 // A baby whose eye expressions are logged.
 class CryEyesBaby : public FrameBaby {
 public:
@@ -95,7 +101,7 @@ TEST_F(CryingTest, TheCryPlanFacesThePlayerCriesAndEndsAtOnceWhenTheCryingStops)
             played.push_back(action);
         ASSERT_EQ(Active(*baby).m_Index, eBabyGoal_Cry) << frame;
     }
-    EXPECT_NE(std::find(played.begin(), played.end(), BabyPlanCry::cCryAction), played.end());
+    EXPECT_NE(std::find(played.begin(), played.end(), cCryAction), played.end());
     EXPECT_TRUE(recorded) << "the bout recorded after the first crying action";
     // The crying stops: the plan ends at once, rewarded.
     baby->m_cryingStage = -1;
@@ -116,7 +122,7 @@ TEST_F(CryingTest, ATearfulCryingLayerBringsTheTearfulActionsAndOnlyThenMayThePl
             baby->m_cryingStage = 1;
             BabyFields(*baby).m_cryingLayerAction = 105;
             const int action = baby->GetCurAction();
-            tearful = tearful || action == BabyPlanCry::cTearfulAction1 || action == BabyPlanCry::cTearfulAction2;
+            tearful = tearful || action == cTearfulAction1 || action == cTearfulAction2;
             if (Active(*baby).m_Index != eBabyGoal_Cry) {
                 EXPECT_TRUE(tearful) << "ended before a tearful action";
                 return true;

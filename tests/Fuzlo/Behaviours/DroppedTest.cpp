@@ -13,6 +13,13 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cDroppedLanding = 20; // awake landing
+constexpr int cDroppedAsleepLanding = 641; // asleep landing
+constexpr int cAsleepHoldAction = 638; // held for an auto-drop, asleep
+constexpr int cAwakeHoldAction = 19; // held for an auto-drop, awake
+
 class DropToy : public ToySprite {
 public:
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
@@ -76,7 +83,7 @@ TEST_F(DroppedTest, AnAwakeBabyFallsLandsAndMakesRoomWithItsGoalsBackOn)
     ASSERT_EQ(baby->GetCurState(), eBabyState_Dropped);
     EXPECT_TRUE(baby->m_justDropped) << "set in the entering call";
     ASSERT_FALSE(baby->m_Pushed.empty());
-    EXPECT_EQ(baby->m_Pushed.front(), BabyStateDropped::cLandingScript);
+    EXPECT_EQ(baby->m_Pushed.front(), cDroppedLanding);
     EXPECT_FALSE(baby->GetGoalManager()->GetGoalProcessing());
     Frames(1);
     EXPECT_FALSE(baby->m_justDropped) << "and only there";
@@ -97,7 +104,7 @@ TEST_F(DroppedTest, AnAsleepBabyLandsAsleepAndSleepsOnWithTheSleepGoalOnTop)
     Frames(1);
     ASSERT_EQ(baby->GetCurState(), eBabyState_Dropped);
     ASSERT_FALSE(baby->m_Pushed.empty());
-    EXPECT_EQ(baby->m_Pushed.front(), BabyStateDropped::cAsleepLandingScript);
+    EXPECT_EQ(baby->m_Pushed.front(), cDroppedAsleepLanding);
     EXPECT_EQ(BabyFields(*baby).m_stateValue1, turn) << "it does not turn while it sleeps";
     const GoalToken& first = baby->GetGoalManager()->GetGoal(0);
     EXPECT_EQ(first.m_Index, eBabyGoal_Sleep);
@@ -218,7 +225,7 @@ TEST_F(DroppedTest, HighOnTheWallTheHandsGlideItDownThenLetGoAndNoSleepGoalIsAdd
         baby->m_Pushed.clear();
         baby->NewState(eBabyState_Dropped);
         ASSERT_EQ(baby->GetCurState(), eBabyState_Dropped);
-        const int hold = sleepLevel == 100 ? BabyStateDropped::cAsleepHoldScript : BabyStateDropped::cAwakeHoldScript;
+        const int hold = sleepLevel == 100 ? cAsleepHoldAction : cAwakeHoldAction;
         EXPECT_EQ(BabyFields(*baby).m_currentScript, hold);
         EXPECT_TRUE(HandsHold(*baby)) << "the hands keep holding while they glide";
         EXPECT_GE(baby->m_glideFrame, 0);

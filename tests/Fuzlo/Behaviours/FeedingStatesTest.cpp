@@ -13,6 +13,11 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cAfterSpitAction = 677; // entry right after spitting or throwing the food
+constexpr int cHoldingAction = 449; // seated, holding something
+
 // Records what the states report to the running plan.
 class StepLogGoals : public GoalManager {
 public:
@@ -114,7 +119,7 @@ TEST_F(FeedingStatesTest, AnOfferHandsOverOnTheFourthFrameAndTheEntryFollowsASpa
     baby->Perchlet1(baby->m_seatSprite.Get());
     ASSERT_EQ(baby->GetCurState(), eBabyState_Perchlet);
     ASSERT_FALSE(baby->m_Pushed.empty());
-    EXPECT_EQ(baby->m_Pushed.front(), BabyStatePerchlet::cAfterSpit);
+    EXPECT_EQ(baby->m_Pushed.front(), cAfterSpitAction);
     EXPECT_EQ(baby->m_stateResult, 0);
     Frames(2);
     EXPECT_EQ(Reports(ePlanStatus_StepSucceeded), 0) << "three frames in the chair first";
@@ -130,7 +135,7 @@ TEST_F(FeedingStatesTest, AnOfferHandsOverOnTheFourthFrameAndTheEntryFollowsASpa
     baby->m_Pushed.clear();
     baby->Perchlet1(baby->m_seatSprite.Get());
     ASSERT_FALSE(baby->m_Pushed.empty());
-    EXPECT_EQ(baby->m_Pushed.front(), BabyStatePerchlet::cHolding);
+    EXPECT_EQ(baby->m_Pushed.front(), cHoldingAction);
 }
 
 TEST_F(FeedingStatesTest, TheTrayChoiceSkipsEmptyBowlsAndWaitsForTheGraspingStage)

@@ -23,6 +23,23 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cCouchIdle = 577; // couch idle
+constexpr int cTableIdle = 356; // changing-table idle
+constexpr int cCouchRubbed = 635; // couch, rubbed
+constexpr int cTableRubbed = 634; // changing table, rubbed
+constexpr int cDiaperReaction = 441; // a diaper comes off or goes on
+constexpr int cCouchComplaint = 628; // couch complaint
+constexpr int cCribIdle = 577; // crib, awake idle
+constexpr int cCribComplaint = 628; // crib complaint
+constexpr int cAsleepCurled = 575; // asleep in the crib, curled
+constexpr int cCribGlideFrames = 25; // a sleeping baby glides back over 25 frames
+constexpr int cTableComplaint = 633; // changing-table complaint
+constexpr int cTableOtherIdle = 428; // the other changing-table idle
+constexpr int cPillowIdle = 577; // pillow idle
+constexpr int cPillowReactionFrames = 56; // four seconds
+
 class StayThing : public ToySprite {
 public:
     using XSprite::PlaceDrawRect;
@@ -174,16 +191,14 @@ TEST_F(FurnitureStaysTest, RubbingCutsOnlyACalmIdleShortAndTheReactionEndsInTheS
         bool cutShort;
         int next; // the turn after it (the turn end draws no complaint)
     };
-    using T = BabyStateChangingTable;
-    using C = BabyStateSitOnCouch;
     const Case cases[] = {
-        {"table idle", false, T::cIdle, false, true, T::cRubbed},
-        {"table other idle", false, T::cOtherIdle, false, true, T::cRubbed},
-        {"table rubbed", false, T::cRubbed, false, false, T::cRubbed},
-        {"table restless idle", false, T::cIdle, true, false, T::cIdle},
-        {"couch idle", true, C::cIdle, false, true, C::cRubbed},
-        {"couch rubbed", true, C::cRubbed, false, false, C::cRubbed},
-        {"couch complaint", true, C::cComplaint, true, false, C::cComplaint},
+        {"table idle", false, cTableIdle, false, true, cTableRubbed},
+        {"table other idle", false, cTableOtherIdle, false, true, cTableRubbed},
+        {"table rubbed", false, cTableRubbed, false, false, cTableRubbed},
+        {"table restless idle", false, cTableIdle, true, false, cTableIdle},
+        {"couch idle", true, cCouchIdle, false, true, cCouchRubbed},
+        {"couch rubbed", true, cCouchRubbed, false, false, cCouchRubbed},
+        {"couch complaint", true, cCouchComplaint, true, false, cCouchComplaint},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,10 +221,10 @@ TEST_F(FurnitureStaysTest, RubbingCutsOnlyACalmIdleShortAndTheReactionEndsInTheS
         Step(state, *baby, true,
             c.restless ? std::vector<bool>{false, false} : std::vector<bool>{false});
         EXPECT_EQ(baby->Pushed(), c.next);
-        if (c.next == (c.couch ? C::cRubbed : T::cRubbed)) {
+        if (c.next == (c.couch ? cCouchRubbed : cTableRubbed)) {
             baby->m_Rubbed = false;
             Step(state, *baby, true, {false});
-            EXPECT_EQ(baby->Pushed(), c.couch ? C::cIdle : T::cIdle);
+            EXPECT_EQ(baby->Pushed(), c.couch ? cCouchIdle : cTableIdle);
         }
         m_Babies.pop_back();
         delete baby;
@@ -231,11 +246,10 @@ TEST_F(FurnitureStaysTest, PatienceRunsOutAfterItsTimeOrAtOnceAfterARecentCompla
         bool complainDie;
         int expected;
     };
-    using T = BabyStateChangingTable;
     const Case cases[] = {
-        {"patience over, rubbed, complains", 0, true, true, true, T::cComplaint},
-        {"patience over, rubbed, reacts", 0, true, true, false, T::cRubbed},
-        {"complained 20 s ago", 20, false, false, true, T::cComplaint},
+        {"patience over, rubbed, complains", 0, true, true, true, cTableComplaint},
+        {"patience over, rubbed, reacts", 0, true, true, false, cTableRubbed},
+        {"complained 20 s ago", 20, false, false, true, cTableComplaint},
         {"complained 40 s ago", 40, false, false, true, -2},
     };
     for (const Case& c : cases) {
@@ -261,7 +275,7 @@ TEST_F(FurnitureStaysTest, PatienceRunsOutAfterItsTimeOrAtOnceAfterARecentCompla
             Step(table, *baby, true, c.complainDie ? std::vector<bool>{true, true} : std::vector<bool>{false, false});
             EXPECT_TRUE(fields.m_restless);
             EXPECT_EQ(baby->Pushed(), c.expected);
-            if (c.expected == T::cComplaint) {
+            if (c.expected == cTableComplaint) {
                 EXPECT_EQ(fields.m_lastComplaintFrame, g_ShlGlobals->m_frameTick);
             }
         }
@@ -285,12 +299,12 @@ TEST_F(FurnitureStaysTest, ARestlessBabyStartsComplainingOftenAndStopsSeldom)
     int stops = 0;
     constexpr int cTries = 2000;
     for (int i = 0; i < cTries; ++i) {
-        fields.m_currentScript = BabyStateSitOnCouch::cIdle;
+        fields.m_currentScript = cCouchIdle;
         Step(couch, *baby, true);
-        starts += baby->Pushed() == BabyStateSitOnCouch::cComplaint;
-        fields.m_currentScript = BabyStateSitOnCouch::cComplaint;
+        starts += baby->Pushed() == cCouchComplaint;
+        fields.m_currentScript = cCouchComplaint;
         Step(couch, *baby, true);
-        stops += baby->Pushed() == BabyStateSitOnCouch::cIdle;
+        stops += baby->Pushed() == cCouchIdle;
     }
     EXPECT_NEAR(starts, cTries * 75 / 100, cTries / 20);
     EXPECT_NEAR(stops, cTries * 20 / 100, cTries / 20);
@@ -316,10 +330,10 @@ TEST_F(FurnitureStaysTest, TheTableWatchesTheDiaperAndABareBabyLeavesWithTheFlat
     EXPECT_EQ(baby->GetDiaperStatus(), 2);
     PutDiaperOn(*baby);
     Step(table, *baby);
-    EXPECT_EQ(std::count(baby->m_Pushed.begin(), baby->m_Pushed.end(), BabyStateChangingTable::cDiaperReaction), 2);
+    EXPECT_EQ(std::count(baby->m_Pushed.begin(), baby->m_Pushed.end(), cDiaperReaction), 2);
     EXPECT_EQ(baby->GetDiaperStatus(), 0);
     Step(table, *baby);
-    EXPECT_EQ(std::count(baby->m_Pushed.begin(), baby->m_Pushed.end(), BabyStateChangingTable::cDiaperReaction), 2);
+    EXPECT_EQ(std::count(baby->m_Pushed.begin(), baby->m_Pushed.end(), cDiaperReaction), 2);
 
     StayFoam foam;
     for (bool foamed : {false, true}) {
@@ -517,7 +531,7 @@ TEST_F(FurnitureStaysTest, TheCribMakesATiredBabyDrowsyAndTellsTheCribList)
         EXPECT_EQ(fields.m_drowsy, c.drowsy);
         EXPECT_FALSE(fields.m_asleep);
         EXPECT_EQ(hand->GetMyInCribStatus(baby), c.drowsy ? eBabyInOtherRoom_Asleep : eBabyInOtherRoom_Awake);
-        EXPECT_NE(baby->Pushed(), c.drowsy ? BabyStateInCrib::cIdle : -1);
+        EXPECT_NE(baby->Pushed(), c.drowsy ? cCribIdle : -1);
         crib.Execute(*baby, false, true);
         EXPECT_EQ(hand->GetMyInCribStatus(baby), eBabyInOtherRoom_None);
     }
@@ -557,12 +571,12 @@ TEST_F(FurnitureStaysTest, TheCribListsWordIsTakenAtOnce)
         EXPECT_EQ(fields.m_restless, c.restless);
         EXPECT_EQ(baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Energy), c.energy);
         if (c.asleep) {
-            EXPECT_EQ(fields.m_currentScript, BabyStateInCrib::cAsleepCurled);
+            EXPECT_EQ(fields.m_currentScript, cAsleepCurled);
             EXPECT_GE(fields.m_sleepFacing, 25);
             EXPECT_LE(fields.m_sleepFacing, 35);
             EXPECT_EQ(baby->GetFudger(lEyelidHeight).GetCurVal(), 100);
         } else {
-            EXPECT_EQ(fields.m_currentScript, c.restless ? BabyStateInCrib::cComplaint : BabyStateInCrib::cIdle);
+            EXPECT_EQ(fields.m_currentScript, c.restless ? cCribComplaint : cCribIdle);
             EXPECT_EQ(fields.m_sleepFacing, 7);
         }
         const XPoint seat = baby->GetBallPoint(baby->MapFromUBall(static_cast<UBall>(17)));
@@ -630,7 +644,7 @@ TEST_F(FurnitureStaysTest, ASleepingBabyFarFromItsPlaceGlidesBackOnAWholeSecond)
         g_ShlGlobals->m_frameTick = (g_ShlGlobals->m_frameTick / 14 + 1) * 14 - (c.onASecond ? 1 : 2);
         Step(crib, *baby);
         EXPECT_EQ(baby->GetDrawPoint(), before) << "never snapped while asleep";
-        EXPECT_EQ(baby->m_glideFrames, c.glides ? BabyStateInCrib::cGlideFrames : 0);
+        EXPECT_EQ(baby->m_glideFrames, c.glides ? cCribGlideFrames : 0);
         if (c.glides) {
             EXPECT_EQ(baby->m_glideTarget, place.GetSeatPoint());
         }
@@ -663,7 +677,7 @@ TEST_F(FurnitureStaysTest, ThePillowPulledAwayEndsTheRestBadlyAndAnUndisturbedRe
         BabyStateOnPillow rest;
         pillow.PlaceDrawRect(XRect(250, 260, 400, 320));
         Enter(rest, *baby);
-        EXPECT_EQ(baby->Pushed(), BabyStateOnPillow::cIdle);
+        EXPECT_EQ(baby->Pushed(), cPillowIdle);
         pillow.PlaceDrawRect(XRect(250 + c.moved, 260, 400 + c.moved, 320));
         Step(rest, *baby, false, c.dice);
         const PlanToken& plan = Active(*baby).m_PlanToken;
@@ -676,7 +690,7 @@ TEST_F(FurnitureStaysTest, ThePillowPulledAwayEndsTheRestBadlyAndAnUndisturbedRe
             bool felt = false;
             for (int i = 0; i < baby->m_emotionManager->GetEmotionCount(); ++i) {
                 const EmotionToken& emotion = baby->m_emotionManager->GetEmotion(i);
-                felt |= emotion.m_Index == c.emotion && emotion.m_Duration == BabyStateOnPillow::cReactionFrames;
+                felt |= emotion.m_Index == c.emotion && emotion.m_Duration == cPillowReactionFrames;
             }
             EXPECT_TRUE(felt);
         }
@@ -690,7 +704,7 @@ TEST_F(FurnitureStaysTest, ThePillowPulledAwayEndsTheRestBadlyAndAnUndisturbedRe
     BabyStateOnPillow rest;
     Enter(rest, *baby);
     Step(rest, *baby, true, {false});
-    EXPECT_EQ(baby->Pushed(), BabyStateOnPillow::cIdle);
+    EXPECT_EQ(baby->Pushed(), cPillowIdle);
     EXPECT_NE(Active(*baby).m_PlanToken.m_StepStatus, ePlanStatus_StepSucceeded);
     Step(rest, *baby, true, {true});
     EXPECT_EQ(Active(*baby).m_PlanToken.m_StepStatus, ePlanStatus_StepSucceeded);

@@ -11,6 +11,10 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cPillowIdleAction = 577; // pillow idle
+
 class Place : public ToySprite {
 public:
     using XSprite::PlaceDrawRect;
@@ -125,7 +129,7 @@ TEST_F(FurnitureTest, ThePillowGoalEndsWithItsReportAndProtestsWhenThePillowMove
     EXPECT_FALSE(GoalFields(Active(*baby)).m_abandonOnInterrupt);
     EXPECT_TRUE(GoalFields(Active(*baby)).m_heedsSpokenWords);
     ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index != eBabyGoal_OnPillow; }, 14 * 120));
-    EXPECT_NE(std::find(baby->m_Pushed.begin(), baby->m_Pushed.end(), BabyStateOnPillow::cIdle),
+    EXPECT_NE(std::find(baby->m_Pushed.begin(), baby->m_Pushed.end(), cPillowIdleAction),
         baby->m_Pushed.end());
     m_Babies.pop_back();
     delete baby;

@@ -13,6 +13,10 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cReturnGlideFrames = 30; // the glide in from the left
+
 namespace fs = std::filesystem;
 
 // A baby that logs the concepts it prepares words for.
@@ -131,7 +135,7 @@ TEST_F(GrandmaTest, AReturningBabyArrivesWithinItsTimeThenShowsItsEmotionWithGoa
     EXPECT_FALSE(baby->GetGoalManager()->GetGoalProcessing());
     EXPECT_FALSE(HandsFree());
     EXPECT_LT(baby->GetDrawPoint().x, 0);
-    ASSERT_TRUE(FramesUntil([&] { return BabyFields(*baby).m_stateFlag3; }, BabyStateGrandmaReturn::cGlideFrames + 2));
+    ASSERT_TRUE(FramesUntil([&] { return BabyFields(*baby).m_stateFlag3; }, cReturnGlideFrames + 2));
     // The hands withdraw (over their own animation).
     EXPECT_GT(baby->GetDrawPoint().x, 0);
     // The first load always wants the player.

@@ -17,6 +17,10 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cHeldCursor = 7; // pointer type while a baby is held
+
 class HeldPlace : public ToySprite {
 public:
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
@@ -230,7 +234,7 @@ TEST_F(HeldTest, TheEntryStopsTheGoalsFirstAndHandsTheBabyToTheHandsLastOnTheSid
         EXPECT_EQ(log[0].step, "processing off");
         EXPECT_EQ(log[0].deviceCalls, before);
         EXPECT_STREQ(log[0].banner.c_str(), "");
-        EXPECT_NE(log[0].pointer, BabyStateHeld::cHeldCursor);
+        EXPECT_NE(log[0].pointer, cHeldCursor);
         // The banner, the slowed pointer and its held image before the
         // hands take hold.
         EXPECT_EQ(log[1].step, c.left);
@@ -238,7 +242,7 @@ TEST_F(HeldTest, TheEntryStopsTheGoalsFirstAndHandsTheBabyToTheHandsLastOnTheSid
         for (size_t i = 1; i < log.size(); ++i) {
             EXPECT_EQ(log[i].deviceCalls, before + 1) << log[i].step;
             EXPECT_EQ(log[i].banner, "Ava") << log[i].step;
-            EXPECT_EQ(log[i].pointer, BabyStateHeld::cHeldCursor) << log[i].step;
+            EXPECT_EQ(log[i].pointer, cHeldCursor) << log[i].step;
         }
         baby->NewState(eBabyState_None);
     }

@@ -11,6 +11,13 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cJoinStep = 68; // joining another baby
+constexpr int cListenStep = 72; // playing along or listening
+constexpr int cDrumKind = 25; // item kinds: drum
+constexpr int cPianoKind = 37; // piano
+
 class MusicTestBaby : public HandBaby {
 public:
     using HandBaby::HandBaby;
@@ -54,7 +61,7 @@ protected:
 TEST_F(MusicTest, ADrumIsPlayedAfterDockingAndTheJamEndsWithThePlan)
 {
     MusicTestBaby* ava = Baby(300);
-    RoomToy* drum = Instrument(BabyPlanPlayMusic::cDrumKind);
+    RoomToy* drum = Instrument(cDrumKind);
     ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));
     Approach(*ava);
     EXPECT_EQ(ava->GetCurState(), eBabyState_DockToDrum);
@@ -78,7 +85,7 @@ TEST_F(MusicTest, TheWalkBehindADrumNearASideEndsInView)
     MusicTestBaby* ava = Baby(300);
     ava->SetDrawPoint(XPoint(view.left + 40, 420));
     RoomToy* drum = ToyAt(XPoint(view.left + 100, 440));
-    drum->SetAdjValue(eAdjVoda, BabyPlanPlayMusic::cDrumKind);
+    drum->SetAdjValue(eAdjVoda, cDrumKind);
     drum->SetAdjValue(eAdjNiceNoisy, 50);
     ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));
     ASSERT_EQ(Active(*ava).m_PlanToken.m_Step, 1);
@@ -104,7 +111,7 @@ TEST_F(MusicTest, DockingBringsTheLapToTheDrumAndKeepsTheBabyInView)
     for (const Case& c : {Case{XPoint(view.left + 300, 400), true}, Case{XPoint(view.left + 40, 400), false}}) {
         MusicTestBaby* ava = Baby(static_cast<int16_t>(300 + c.drum.x));
         ava->SetDrawPoint(XPoint(c.drum.x + 60, c.drum.y - 40));
-        RoomToy* drum = Instrument(BabyPlanPlayMusic::cDrumKind);
+        RoomToy* drum = Instrument(cDrumKind);
         drum->SetDrawPoint(c.drum);
         ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));
         // The walk behind the drum (when the baby is not there already) and
@@ -130,7 +137,7 @@ TEST_F(MusicTest, DockingBringsTheLapToTheDrumAndKeepsTheBabyInView)
 TEST_F(MusicTest, APianoIsPlayedOnlyWhenComeAtStraightOnFromBehind)
 {
     MusicTestBaby* ava = Baby(300);
-    RoomToy* piano = Instrument(BabyPlanPlayMusic::cPianoKind);
+    RoomToy* piano = Instrument(cPianoKind);
     struct Case {
         int rotation;
         bool plays;
@@ -151,7 +158,7 @@ TEST_F(MusicTest, ASecondBabyJoinsPlayingAlongOrListening)
 {
     MusicTestBaby* ava = Baby(300);
     MusicTestBaby* pip = Baby(301, XPoint(150, 150));
-    RoomToy* drum = Instrument(BabyPlanPlayMusic::cDrumKind);
+    RoomToy* drum = Instrument(cDrumKind);
     ava->GetGoalManager()->SetGoalProcessingFlag(false);
     ava->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));
     BabyFields(*ava).m_actionSubject = drum;
@@ -167,10 +174,10 @@ TEST_F(MusicTest, ASecondBabyJoinsPlayingAlongOrListening)
             GoalManager& goals = *pip->GetGoalManager();
             goals.AddGoal(GoalToken(eBabyGoal_PlayMusic, 75, drum, g_EmptySprite, -1, -1, -1));
             ASSERT_EQ(Active(*pip).m_PlanToken.m_Object.Get(), ava) << "joins the baby playing";
-            ASSERT_EQ(Active(*pip).m_PlanToken.m_Step / 4, BabyPlanPlayMusic::cJoinStep / 4);
+            ASSERT_EQ(Active(*pip).m_PlanToken.m_Step / 4, cJoinStep / 4);
             pip->m_Entered.clear();
             goals.SetPlanStepStatus(ePlanStatus_StepSucceeded);
-            ASSERT_EQ(Active(*pip).m_PlanToken.m_Step / 4, BabyPlanPlayMusic::cListenStep / 4);
+            ASSERT_EQ(Active(*pip).m_PlanToken.m_Step / 4, cListenStep / 4);
             along += pip->GetCurState() == eBabyState_PlayMusic ? 1 : 0;
             goals.DeleteAllGoalsBeyondIndex(-1, true);
             pip->NewState(eBabyState_None);

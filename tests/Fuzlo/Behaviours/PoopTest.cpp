@@ -9,6 +9,11 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cStrainEmotion = 9; // straining
+constexpr int cFirstWordFrames = 42; // the word is first said 42 frames after the relief
+
 using PoopTest = TalkTest;
 
 TEST_F(PoopTest, TheFilterOffersTheGoalOnlyWhenTheCountdownHasRunOut)
@@ -67,7 +72,7 @@ TEST_F(PoopTest, TheBabyFillsItsDiaperAndSaysItsPoopWordAtItsTime)
             baby->GetFuzloInfo()->m_DiaperTimer = 0;
             baby->GetGoalManager()->SetGoalProcessing(true);
             baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_Poop, 99, g_EmptySprite, g_EmptySprite, -1, -1, -1));
-            EXPECT_TRUE(HasEmotion(*baby, BabyPlanPoop::cStrainEmotion));
+            EXPECT_TRUE(HasEmotion(*baby, cStrainEmotion));
             int32_t relieved = -1;
             int32_t firstWord = -1;
             ASSERT_TRUE(FramesUntil(
@@ -79,7 +84,7 @@ TEST_F(PoopTest, TheBabyFillsItsDiaperAndSaysItsPoopWordAtItsTime)
                     return Active(*baby).m_Index != eBabyGoal_Poop;
                 },
                 14 * 120));
-            EXPECT_FALSE(HasEmotion(*baby, BabyPlanPoop::cStrainEmotion));
+            EXPECT_FALSE(HasEmotion(*baby, cStrainEmotion));
             if (static_cast<int>(baby->GetDiaperStatus()) != 1)
                 continue; // gave up this time: the countdown stays run out
             pooped = true;
@@ -91,7 +96,7 @@ TEST_F(PoopTest, TheBabyFillsItsDiaperAndSaysItsPoopWordAtItsTime)
             }
             if (knowsWord) {
                 ASSERT_NE(firstWord, -1);
-                EXPECT_EQ(firstWord - relieved, BabyPlanPoop::cFirstWordFrames);
+                EXPECT_EQ(firstWord - relieved, cFirstWordFrames);
                 EXPECT_EQ(Words(*baby).front().rfind("word " + std::to_string(m_PoopWord) + " ", 0), 0u);
             } else {
                 EXPECT_TRUE(Words(*baby).empty());
@@ -113,7 +118,7 @@ TEST_F(PoopTest, TakingTheDiaperOffWhileTheBabyStrainsFailsThePlan)
     baby->ScriptSprite::SetDiaperStatus(static_cast<EDiaperStatus>(2));
     Frames(1);
     EXPECT_NE(Active(*baby).m_Index, eBabyGoal_Poop);
-    EXPECT_FALSE(HasEmotion(*baby, BabyPlanPoop::cStrainEmotion));
+    EXPECT_FALSE(HasEmotion(*baby, cStrainEmotion));
     EXPECT_EQ(baby->GetFuzloInfo()->m_DiaperTimer, 0);
 }
 

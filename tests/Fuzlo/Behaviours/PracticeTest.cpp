@@ -11,6 +11,10 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cWalkSeconds = 30; // a practice of walks lasts at least this long
+
 class PracticeToy : public ToySprite {
 public:
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
@@ -133,7 +137,7 @@ TEST_F(PracticeTest, StandsAndWalksAlternateAndThePracticeEndsOnlyAfterItsTime)
     const int start = g_ShlGlobals->m_frameTick;
     ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index != eBabyGoal_TryToStandAndWalk; }, 14 * 600));
     const int seconds = (g_ShlGlobals->m_frameTick - start) / 14;
-    EXPECT_GE(seconds, BabyPlanTryToStandAndWalk::cWalkSeconds);
+    EXPECT_GE(seconds, cWalkSeconds);
     // Stand, walk, stand, walk ...: a walk always follows a stand.
     std::vector<int> attempts;
     for (const std::string& entry : Traced("state 5")) {

@@ -10,6 +10,10 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cGraspFromFrame = 6; // the grasp test starts on the sixth stretched frame
+
 class HeldOutToy : public ToySprite {
 public:
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
@@ -114,7 +118,7 @@ TEST_F(ReachTest, TheToyIsTakenFromTheSixthStretchedFrameAndPlayFollows)
             },
             14 * 12))
             << kind;
-        EXPECT_EQ(stretchedAtGrab, BabyStateReachOutForCursorHeldSprite::cGraspFromFrame);
+        EXPECT_EQ(stretchedAtGrab, cGraspFromFrame);
         EXPECT_EQ(ZuraSprite::GetUserGrab(), nullptr) << "the player's hand is empty";
         EXPECT_EQ(baby->GetWhatThisSpriteIsHolding1(baby), m_Toy);
         EXPECT_FALSE(HasEmotion(*baby, 4)) << "the reach emotion went with the plan";

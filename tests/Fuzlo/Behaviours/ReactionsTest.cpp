@@ -13,8 +13,14 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cLookDownAction = 479; // looking down at the new clothes
+constexpr int cClothingCurious = 4; // emotion curious
+constexpr int cMirrorKind = 26; // item kind of mirrors
+
 // The dressed baby looks for the mirror stand-in's kind.
-static_assert(Sprite_Mirror::cItemKind == BabyPlanReactToClothing::cMirrorKind);
+static_assert(Sprite_Mirror::cItemKind == cMirrorKind);
 
 class ReactionsTest : public TalkTest {
 protected:
@@ -138,7 +144,7 @@ TEST_F(ReactionsTest, ADressedBabyCrawlsToASpotBeforeANearMirrorWhenTheChanceCom
         baby->m_Dice.assign(400, chance);
         baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_ReactToClothing, 99, g_EmptySprite, g_EmptySprite, 15, -1, -1));
         ASSERT_FALSE(baby->m_Pushed.empty());
-        EXPECT_EQ(baby->m_Pushed.front(), BabyPlanReactToClothing::cLookDownAction);
+        EXPECT_EQ(baby->m_Pushed.front(), cLookDownAction);
         ASSERT_TRUE(FramesUntil(
             [&] { return Active(*baby).m_Index != eBabyGoal_ReactToClothing || Step(*baby) >= 4; }, 14 * 30));
         baby->m_Dice.clear();
@@ -167,7 +173,7 @@ TEST_F(ReactionsTest, WithoutAMirrorOrWithOneTooFarTheDressedBabyOnlyLooksDown)
         baby->GetGoalManager()->AddGoal(GoalToken(eBabyGoal_ReactToClothing, 99, g_EmptySprite, g_EmptySprite, 15, -1, -1));
         ASSERT_TRUE(FramesUntil([&] { return Active(*baby).m_Index != eBabyGoal_ReactToClothing || Step(*baby) >= 4; }, 14 * 30));
         EXPECT_NE(Active(*baby).m_Index, eBabyGoal_ReactToClothing) << farMirror;
-        EXPECT_FALSE(HasEmotion(*baby, BabyPlanReactToClothing::cCuriousEmotion)) << farMirror;
+        EXPECT_FALSE(HasEmotion(*baby, cClothingCurious)) << farMirror;
     }
 }
 

@@ -16,6 +16,11 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cPlayerConcept = 31; // the player's concept
+constexpr int cSearchEveryFrames = 10; // a search every tenth frame
+
 constexpr int cWishConcept = 120;
 
 class SeekBaby : public HandBaby {
@@ -111,7 +116,7 @@ TEST_F(SeekingTest, ANewBabyWithoutAWishComesToWantThePlayer)
     ava->m_Chances[10] = false;
     int priority = -1;
     EXPECT_EQ(WantScore(*ava, eSearch_Idle, priority), 100);
-    EXPECT_EQ(ava->m_currentWant, BabyGoalWantAndSeekSprite::cPlayerConcept);
+    EXPECT_EQ(ava->m_currentWant, cPlayerConcept);
     // An older baby only by the one-in-ten roll.
     ava->m_currentWant = -1;
     BabyFields(*ava).m_ticksSinceInit = BabyGoalWantAndSeekSprite::cNewBabyFrames;
@@ -145,8 +150,8 @@ TEST_F(SeekingTest, AWishedItemAtHandIsFoundOnTheFirstSearchFrameAndPlayedWith)
         const int asked = g_ShlGlobals->m_frameTick;
         ASSERT_TRUE(FramesUntil([&] { return Active(*ava).m_Index != eBabyGoal_WantAndSeekSprite; }, 20)) << c.name;
         const int found = g_ShlGlobals->m_frameTick;
-        EXPECT_EQ(found % BabyPlanWantAndSeekSprite::cSearchEveryFrames, 0) << c.name;
-        EXPECT_LE(found - asked, BabyPlanWantAndSeekSprite::cSearchEveryFrames) << c.name;
+        EXPECT_EQ(found % cSearchEveryFrames, 0) << c.name;
+        EXPECT_LE(found - asked, cSearchEveryFrames) << c.name;
         EXPECT_EQ(Active(*ava).m_Index, c.goal) << c.name;
         EXPECT_EQ(Active(*ava).m_Priority, 98) << c.name;
         EXPECT_EQ(Active(*ava).m_Subject.Get(), toy) << c.name;
@@ -176,7 +181,7 @@ TEST_F(SeekingTest, AFoodWishNowhereInTheRoomMayBecomeCrying)
             GoalToken(eBabyGoal_WantAndSeekSprite, 99, g_EmptySprite, g_EmptySprite, -1, -1, -1));
         ASSERT_TRUE(UntilAsking(*ava, [&] { return !ava->m_CriedFor.empty(); }))
             << "nothing before asking about the room, fullness " << c.fullness;
-        Frames(BabyPlanWantAndSeekSprite::cSearchEveryFrames);
+        Frames(cSearchEveryFrames);
         EXPECT_EQ(!ava->m_CriedFor.empty(), c.cries) << c.fullness;
         if (!ava->m_CriedFor.empty()) {
             EXPECT_EQ(ava->m_CriedFor.front(), 110);

@@ -10,6 +10,11 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cSlideLanding = 611; // coming down
+constexpr int cSlideOtherLanding = 612; // the other way of coming down
+
 class SlideFixture : public ToySprite {
 public:
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
@@ -88,9 +93,9 @@ TEST_F(SlideTest, TheSpeedGrowsEverySecondFrameUntilTheBabyIsDownThenItLands)
     }
     EXPECT_TRUE(run.succeeded);
     // A window under 700 pixels tall always lands with the first landing.
-    EXPECT_NE(std::find(run.pushed.begin(), run.pushed.end(), BabyStateSlideDownSlide::cLandingScript),
+    EXPECT_NE(std::find(run.pushed.begin(), run.pushed.end(), cSlideLanding),
         run.pushed.end());
-    EXPECT_EQ(std::find(run.pushed.begin(), run.pushed.end(), BabyStateSlideDownSlide::cOtherLandingScript),
+    EXPECT_EQ(std::find(run.pushed.begin(), run.pushed.end(), cSlideOtherLanding),
         run.pushed.end());
 }
 

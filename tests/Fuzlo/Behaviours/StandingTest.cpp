@@ -10,6 +10,10 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cUprightPosition = 47; // the standing pose
+
 class StandingTest : public ItemTest {
 protected:
     HandBaby* Baby(int stage)
@@ -41,7 +45,7 @@ protected:
 TEST_F(StandingTest, TheStandsEndingChanceFollowsTheEffectiveStageAndTheHand)
 {
     HandBaby* baby = Baby(6);
-    ASSERT_NE(baby->GetCurNeutralPos(), BabyStateTryToStand::cUprightPosition);
+    ASSERT_NE(baby->GetCurNeutralPos(), cUprightPosition);
     struct Case {
         int stage;
         bool helped;
@@ -170,7 +174,7 @@ TEST_F(StandingTest, AStandReachingTheUprightPoseSucceedsOnlyFromStageSix)
         bool upright = false;
         FramesUntil(
             [&] {
-                upright |= baby->GetCurNeutralPos() == BabyStateTryToStand::cUprightPosition;
+                upright |= baby->GetCurNeutralPos() == cUprightPosition;
                 succeeded = Active(*baby).m_PlanToken.m_StepStatus == ePlanStatus_StepSucceeded;
                 return succeeded;
             },
