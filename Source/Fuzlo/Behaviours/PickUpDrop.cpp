@@ -202,7 +202,7 @@ int BabyStatePickUpSprite::ReachFor(int d, int r)
 }
 
 // An item on one of the chair's tray spots is at that place (1 to 3);
-// anything else by where it lies across the chair's width, left to right.
+// anything else, wherever it lies, is in none (0).
 int BabyStatePickUpSprite::TrayPlaceOf(ZuraSprite& chair, ZuraSprite& item)
 {
     if (auto* perch = dynamic_cast<Sprite_Perchlet_X1*>(&chair)) {
@@ -210,12 +210,7 @@ int BabyStatePickUpSprite::TrayPlaceOf(ZuraSprite& chair, ZuraSprite& item)
             if (perch->GetTraySprite(spot) == &item)
                 return spot + 1;
     }
-    const XRect& rect = chair.GetDrawRect();
-    const int64_t width = static_cast<int64_t>(rect.right) - rect.left;
-    const int x = item.GetDrawPoint().x;
-    if (width <= 0 || x < rect.left || x >= rect.right)
-        return 0;
-    return static_cast<int>(1 + (static_cast<int64_t>(x) - rect.left) * 3 / width);
+    return 0;
 }
 
 void BabyStatePickUpSprite::Execute(CharacterSprite& character, bool entering, bool leaving)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "Foundation/FuzloMath.h"
 #include "Items/Sprite_Block_X1.h"
@@ -136,21 +137,26 @@ TEST_F(PickUpTest, ASeatedBabyReachesByTrayPlace)
     g_Oberon.MoveZuraToHere(*chair, -1);
     chair->SetDrawRect(XRect(100, 200, 190, 260));
     BabyFields(*baby).m_sittingIn = chair;
+    // Only the tray places count, wherever on the chair the item lies.
     struct Case {
+        const char* place;
         int x, action;
     };
-    for (const Case& c : {Case{110, 448}, Case{145, 446}, Case{180, 447}, Case{400, 446}}) {
+    for (const Case& c : {Case{"first", 180, 448}, Case{"second", 110, 446}, Case{"third", 110, 447},
+             Case{"none, over the left", 110, 446}, Case{"none, over the right", 180, 446},
+             Case{"none, off the chair", 400, 446}}) {
         RoomToy* toy = ToyAt(XPoint(c.x, 230));
+        const std::string place = c.place;
+        chair->m_first = place == "first" ? toy : nullptr;
+        chair->m_second = place == "second" ? toy : nullptr;
+        chair->m_third = place == "third" ? toy : nullptr;
         baby->PickUpSprite3(toy, nullptr, false);
-        EXPECT_EQ(BabyFields(*baby).m_currentScript, c.action) << c.x;
+        EXPECT_EQ(BabyFields(*baby).m_currentScript, c.action) << c.place;
         baby->NewState(eBabyState_None);
     }
-    // On a tray spot, the spot's place counts, wherever the item lies.
-    RoomToy* onTray = ToyAt(XPoint(110, 230));
-    chair->m_third = onTray;
-    baby->PickUpSprite3(onTray, nullptr, false);
-    EXPECT_EQ(BabyFields(*baby).m_currentScript, 447);
-    baby->NewState(eBabyState_None);
+    chair->m_first = nullptr;
+    chair->m_second = nullptr;
+    chair->m_third = nullptr;
     // Without the chair the seat is no seat.
     BabyFields(*baby).m_sittingIn = nullptr;
     baby->PickUpSprite3(ToyAt(XPoint(330, 300)), nullptr, false);
