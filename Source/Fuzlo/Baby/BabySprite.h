@@ -19,11 +19,10 @@
 // order. New operations go at the end of their group's place only when the
 // group is still open; otherwise at the end.
 //
-// Stand-ins until their own parts land: the per-frame update (script, goals,
-// states and a starter idle action), CreateHeadShot,
-// SwitchToNewEnvironment, FailSafe, the behaviour operations, the
-// vocalisation requests and the empty slots initialisation calls (layering,
-// wants, favourites; docs/stand-ins.md).
+// In no state (state 0, which a baby choosing goals seldom is) the script
+// plays the starter idle actions and the idle keeps the baby in view
+// (BabyStandIns.cpp); the operations no caller reaches keep empty bodies
+// (docs/stand-ins.md).
 
 #include <cstddef>
 #include <cstdint>
@@ -214,7 +213,6 @@ public:
     void SetDiaperStatus(EDiaperStatus status) override;
     // "Front Leg Extend" to its defaults, then the animation sprite's reset.
     void ResetStack(ResetType type, int trailing) override;
-    // Stand-ins until their parts: the base's answers.
     // False while the baby's own layered talk runs and it is free to talk.
     bool GetCanIDoVocalScripts() const override;
     // Reset and detached when fully initialised; in screen-saver mode a baby
@@ -242,8 +240,8 @@ public:
     int16_t GetClassID() const override { return ZuraSprite::GetClassID(); }
     // The frame in a fixed order: counters, the day's play, arrival,
     // throw-back, the handlers, emotions and goals, both state machines,
-    // dodging and collisions. Until the behaviours give babies goals, an idle
-    // action is queued in no state when the script runs dry.
+    // dodging and collisions. In no state an idle action is queued when the
+    // script runs dry.
     void RunUpdate() override;
     // A right press on the body picks the baby up; in the dressing room a
     // left press takes a garment off.
@@ -253,7 +251,6 @@ public:
     // Back to a neutral, idle condition: actions, goals, links, emotions,
     // seat, ledge, jam, throw, events, then into the current area.
     void ResetCharacter() override;
-    // Stand-ins until their parts: the base's answers.
     // Adds the words of the sprite's concept the baby does not know yet, at
     // strength 0; true when any was offered.
     bool PossibleNewObjectWord(ZuraSprite* sprite) override;
@@ -419,7 +416,6 @@ public:
     virtual void SetWhatICurrentlyWant(WordConceptIndex word, int strength);
     virtual bool IsThisWhatICurrentlyWant(WordConceptIndex word);
     virtual void GotWhatICurrentlyWant();
-    // Stand-in: the word concept the baby wants to say next (-1 none).
     // The concept the baby wants to say again and again (-1 none), whether
     // its word is drawn at random, and the count of times said set to 0.
     virtual void SetCurrentWordIWantToSay(WordConceptIndex word, bool random);
@@ -1327,8 +1323,7 @@ private:
     void TryToPickUp();
     void DeleteOwnedObjects();
     void StepStarterScript();
-    // Until the behaviours choose where the baby goes, in no state: the
-    // body turns toward a point of the room's floor (the idle crawls go the
+    // In no state: the body turns toward a point of the room's floor (the idle crawls go the
     // way it faces), and a baby that has left the view is brought back.
     bool SteerIdleCrawl();
     bool IdleFigureInView() const;

@@ -1,5 +1,6 @@
-// What the baby does until the behaviours land: it plays the starter idle
-// actions in no state, and records the vocalisations asked of it.
+// The baby in no state: the starter idle actions, the idle crawl that keeps
+// it in view, the room's view area; and the dispatch of its goals and plans
+// through the registry.
 #include "Baby/BabySprite.h"
 
 #include <algorithm>

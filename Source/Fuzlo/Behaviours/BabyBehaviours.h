@@ -1,20 +1,9 @@
 #pragma once
 // The baby's built-in goal, plan and state classes, one per row of the
-// tables BabyGoalTable.def, BabyPlanTable.def and BabyStateTable.def. A
-// class whose behaviour is built is declared in its own header (its row
-// says _BUILT); every other row generates a class here that carries its
-// label, class identifier, plan identifier, caller tag and flags:
-//   - a generated goal's Execute applies its row's plan choice (the plan,
-//     the token flags, the parameters) to a new goal and ends it at once
-//     (status 5), so a goal added by the baby's events never holds it still;
-//     its Filter scores 0;
-//   - a generated plan's Execute runs its stand-in body (every one does
-//     nothing) and its CleanUp
-//     does what its row says (deleting the plan's emotion is the shared
-//     DeleteBabyPlanEmotion);
-//   - a generated state's Execute runs its stand-in body
-//     (BabyStandInStates.cpp).
-// The subclasses add no fields.
+// tables BabyGoalTable.def, BabyPlanTable.def and BabyStateTable.def, each
+// declared in its own header (included at the end): what they share is
+// here, the library bases that carry a row's label, class identifier, plan
+// identifier, caller tag and flags, and the helpers every behaviour uses.
 
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Characters/BehaviorPrototypes.h"
@@ -89,64 +78,7 @@ bool BabyKeepsWindowMargin(BabySprite& baby);
 // Neither null nor the empty sprite.
 bool IsBabyBehaviourSprite(const ZuraSprite* sprite);
 
-// The stand-in body of a built-in state: what the baby's own operations
-// need their callers to do, and one script step a frame. Nothing for a
-// character that is no baby, nor for a state without a stand-in body.
-void ExecuteBabyStandInState(BabyState state, CharacterSprite& character, bool entering, bool leaving);
-// The stand-in body of a built-in plan; every plan still generated does
-// nothing.
-void ExecuteBabyStandInPlan(BabyPlanName plan, CharacterSprite& character, PlanToken& token);
-
-#define BABY_GOAL_BUILT(Name, label, addPauseAfter, canBeginByHolding, filterScores, plan, flags, params)
-#define BABY_GOAL(Name, label, addPauseAfter, canBeginByHolding, filterScores, plan, flags, params)         \
-    class BabyGoal##Name : public BabyLibraryGoal {                                                        \
-    public:                                                                                                 \
-        static constexpr const char* c_goalName = c_babyGoalNames[eBabyGoal_##Name];                       \
-        BabyGoal##Name() : BabyLibraryGoal(eBabyGoal_##Name) {}                                            \
-        BabyGoal##Name* Clone() const override { return CloneBehaviour(*this); }                      \
-        void Execute(CharacterSprite&, GoalToken& token) override                                          \
-        {                                                                                                   \
-            ApplyBabyGoalRow(eBabyGoal_##Name, token);                                                     \
-            token.m_Status = eGoalStatus_Done;                                                             \
-        }                                                                                                   \
-    };
-#include "Behaviours/BabyGoalTable.def"
-#undef BABY_GOAL
-
-#define BABY_PLAN_BUILT(Name, label, cleanUp)
-#define BABY_PLAN(Name, label, cleanUp)                                                                     \
-    class BabyPlan##Name : public BabyLibraryPlan {                                                        \
-    public:                                                                                                 \
-        BabyPlan##Name() : BabyLibraryPlan(eBabyPlan_##Name) {}                                            \
-        BabyPlan##Name* Clone() const override { return CloneBehaviour(*this); }                      \
-        void Execute(CharacterSprite& character, PlanToken& token) override                                \
-        {                                                                                                   \
-            ExecuteBabyStandInPlan(eBabyPlan_##Name, character, token);                                    \
-        }                                                                                                   \
-        void CleanUp(CharacterSprite& character, PlanToken& token) override                                \
-        {                                                                                                   \
-            if (c_babyPlanCleanUps[eBabyPlan_##Name] == BabyPlanCleanUp::DeletesEmotion)                   \
-                DeleteBabyPlanEmotion(character, token);                                                   \
-        }                                                                                                   \
-    };
-#include "Behaviours/BabyPlanTable.def"
-#undef BABY_PLAN
-
-#define BABY_STATE_BUILT(Name)
-#define BABY_STATE(Name)                                                                                    \
-    class BabyState##Name : public BabyLibraryState {                                                      \
-    public:                                                                                                 \
-        BabyState##Name() : BabyLibraryState(eBabyState_##Name) {}                                         \
-        BabyState##Name* Clone() const override { return CloneBehaviour(*this); }                    \
-        void Execute(CharacterSprite& character, bool entering, bool leaving) override                     \
-        {                                                                                                   \
-            ExecuteBabyStandInState(eBabyState_##Name, character, entering, leaving);                      \
-        }                                                                                                   \
-    };
-#include "Behaviours/BabyStateTable.def"
-#undef BABY_STATE
-
-// The built classes.
+// The classes.
 #include "Behaviours/BabyEatingBehaviours.h"
 #include "Behaviours/BabyFeedingChairBehaviours.h"
 #include "Behaviours/BabyFoodFightBehaviours.h"

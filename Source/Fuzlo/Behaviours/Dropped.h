@@ -42,9 +42,3 @@ bool BabyReleaseThrows(BabySprite& baby, int speed);
 // on a shelf, not in a strong container unless rooted, nearer than
 // cToyLookDistance; null when none.
 ZuraSprite* NearestToyInFront(BabySprite& baby);
-
-// The landing states entered from Held that have no behaviour of their own
-// yet (BabyLandingStandIns.cpp): the hands let go, the landing action plays,
-// the goal of the place is added and the goals resume. False for any other
-// state.
-bool RunBabyLandingStandIn(BabyState state, BabySprite& baby, bool entering, bool leaving);

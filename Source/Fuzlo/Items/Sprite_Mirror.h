@@ -1,8 +1,8 @@
 #pragma once
-// The mirror (item kind 26). STAND-IN until the toys are built: a plain toy
-// of the mirror's kind, which a dressed baby may crawl up to and look into.
-// It has no picture and no module of its own; tests and demos make it and
-// place it. No starter room has one.
+// A plain toy of the mirror's kind (item kind 26), which a dressed baby may
+// crawl up to and look into, for the tests and the talk demo to place
+// where they like. It has no picture and no module of its own; the game's
+// mirror is the dressing room's (Area_Garbstow's Mirror, of the same kind).
 
 #include "Objects/ToySprite.h"
 

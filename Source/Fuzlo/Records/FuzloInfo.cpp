@@ -1,7 +1,5 @@
 #include "Records/FuzloInfo.h"
 
-#include "Shell/StandInCalls.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -27,7 +25,6 @@
 #include "Records/AncestryInfo.h"
 #include "Records/OlderBabyFile.h"
 #include "Records/VeterinaryHistory.h"
-#include "Shell/StandInCalls.h"
 
 
 zqvector_safe<XTSmartPtr<FuzloInfo*>> FuzloInfo::s_AdoptedPetFuzloInfo;

@@ -1,7 +1,9 @@
 #pragma once
-// The calls that reached the stand-ins of subsystems not built yet, in order,
-// so that a test can see which one a command or a request reached and with
-// what. Main thread only.
+// A log of calls the tests watch, in order: the answer of the pet's naming
+// and adoption dialog (DoNameAndAdoptPetDialog, 1 adopted) and the adopted
+// babies' folder lock (DirSpyTask::LockAdoptedBabys, UnlockAdoptedBabys
+// with 1 for skip-next), so a test sees the answer and the writes made
+// inside the lock. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -10,8 +12,7 @@
 struct StandInCall {
     std::string name;
     int32_t value = 0;
-    // False when the stand-in refused the call (an index that names no
-    // adopted baby, a sprite that is gone).
+    // False when the call was refused.
     bool accepted = true;
 };
 

@@ -30,7 +30,6 @@
 #include "Platform/Settings/SettingsStore.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
-#include "Shell/StandInCalls.h"
 #include "Sound/CDxSound.h"
 #include "World/AreaIconPath.h"
 #include "World/Ledge.h"

@@ -32,7 +32,6 @@
 #include "Records/FuzloInfo.h"
 #include "Shell/DirSpyTask.h"
 #include "Shell/FuzloApp.h"
-#include "Shell/StandInCalls.h"
 #include "World/Oberon.h"
 #include "World/Sprite_Case.h"
 
