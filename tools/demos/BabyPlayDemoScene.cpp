@@ -28,6 +28,7 @@
 #include "Foundation/XDownload.h"
 #include "Objects/SessionID.h"
 #include "Objects/ToySprite.h"
+#include "Platform/System/Random.h"
 #include "World/Area_Limbo.h"
 #include "World/DownloadArea.h"
 #include "World/Oberon.h"
@@ -50,8 +51,9 @@ constexpr XPoint cPlayDemoBuilderAt(720, 540);
 constexpr XPoint cPlayDemoBucketAt(620, 580);
 // Turned to its left, the builder's tower stands toward the bucket.
 constexpr int cPlayDemoBuilderTurn = 60;
-// The starter picture of a block, the bucket's and its blocks'.
-constexpr char cPlayDemoBlockStrip[] = "\\Art\\Sprites\\Block\\Block.flm";
+// The bucket's module, as the toy closet hands it out: the bucket makes its
+// blocks from the Block module.
+constexpr const char* cPlayDemoBucketModule = "\\Resource\\Voda\\BlockBucket.toy";
 constexpr XPoint cPlayDemoBallAt(420, 600);
 // The record player between the two babies, and the lively record on it.
 const XRect cPlayDemoRecordPlayerAt(560, 530, 600, 560);
@@ -314,17 +316,23 @@ BabySprite& BabyPlayDemoScene::AddBaby(const char* name, const XPoint& at, const
 
 Sprite_Block_Bucket_X1& BabyPlayDemoScene::AddBucket(const XPoint& at)
 {
-    m_Bucket = new Sprite_Block_Bucket_X1;
-    m_Bucket->SetAdjValue(eAdjVoda, Sprite_Block_Bucket_X1::cItemKind);
-    g_Oberon.AddZura(*m_Bucket);
+    // The bucket and its first block draw their adjectives from the
+    // generator; the draws are given back, so the babies made after it
+    // start from the scene's own sequence.
+    const uint32_t draws = plat::RandomState();
+    ToySprite* toy = XDownload::NewVoda(cPlayDemoBucketModule, 0);
+    m_Bucket = dynamic_cast<Sprite_Block_Bucket_X1*>(toy);
+    if (m_Bucket == nullptr) {
+        delete toy;
+        throw std::runtime_error(std::string("the module ") + cPlayDemoBucketModule + " made no block bucket");
+    }
+    // Its first block comes with it; it makes the next each time one is
+    // taken out.
+    m_Bucket->InitToy(true, nullptr);
+    plat::SeedRandom(draws);
     g_Oberon.MoveZuraToHere(*m_Bucket, -1);
-    m_Bucket->InitHost(eOpen_Front, false, 0);
-    // The bucket pictures the block in its mouth.
-    if (!PlayDemoShowResting(*m_Bucket, cPlayDemoBlockStrip))
-        throw std::runtime_error(std::string("the block strip ") + cPlayDemoBlockStrip + " is missing");
     m_Bucket->SetDrawPoint(at);
     m_Bucket->FixRects(true);
-    StockBucket();
     return *m_Bucket;
 }
 
@@ -508,20 +516,6 @@ int BabyPlayDemoScene::Blocks() const
     return most;
 }
 
-void BabyPlayDemoScene::StockBucket()
-{
-    // The bucket's first block, a block of the starter strip; the bucket
-    // makes each later one itself from the Block module.
-    if (m_Bucket == nullptr || m_Bucket->GetHostSize(0) > 0)
-        return;
-    auto* block = new Sprite_Block_X1;
-    block->SetAdjValue(eAdjVoda, Sprite_Block_X1::cItemKind);
-    g_Oberon.AddZura(*block);
-    block->InitHost(eOpen_Full, false, 0);
-    PlayDemoShowResting(*block, cPlayDemoBlockStrip);
-    m_Bucket->MoveZuraInside(*block, nullptr);
-}
-
 void BabyPlayDemoScene::RunFrame()
 {
     CShlGlobals& shl = *g_ShlGlobals;
@@ -543,7 +537,6 @@ void BabyPlayDemoScene::RunFrame()
         baby->RunUpdate();
     if (auto* player = RecordPlayer())
         player->RunUpdate();
-    StockBucket();
     if (m_Hook)
         m_Hook(*this);
     if (m_Topic != BabyPlayTopic::Room) {

@@ -161,8 +161,6 @@ public:
     XStage& Stage() { return *m_Stage; }
     // The blocks of the tallest structure in the room.
     int Blocks() const;
-    // Puts a block into the bucket when it holds none.
-    void StockBucket();
     // The overlay's lines: the first baby's state, the pointer's speed
     // scale, its laughs so far and the last one.
     std::vector<std::string> Overlay() const;
