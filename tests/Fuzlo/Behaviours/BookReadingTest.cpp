@@ -26,6 +26,7 @@ namespace {
 constexpr int cCountAction = 478; // played once per unit of a reaction's count
 constexpr int cReadAction = 2; // the usual reading action
 constexpr int cPointAction = 401; // pointing into the book
+constexpr int cBookGlideFrames = 25; // the glide onto the spot by the book
 
 // A book whose open page names the test's concepts and answers with the
 // test's reaction; pages turn as the test says.
@@ -235,7 +236,7 @@ TEST_F(BookReadingTest, DroppedAtTheBookTheBabyTurnsItsBackSlidesAndAsksToReadIt
         EXPECT_EQ(ava->m_statePoint1, XTPoint<int>(330, 310)) << c.name;
         if (!c.bookStays)
             delete book;
-        const bool slid = FramesUntil([&] { return ava->m_glideFrames == BabyStateDroppedAtBook::cGlideFrames; }, 100);
+        const bool slid = FramesUntil([&] { return ava->m_glideFrames == cBookGlideFrames; }, 100);
         EXPECT_TRUE(slid) << c.name;
         if (slid) {
             EXPECT_EQ(ava->m_glideTarget, XTPoint<int>(330, 310)) << c.name;

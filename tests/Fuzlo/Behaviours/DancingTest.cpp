@@ -17,6 +17,12 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cPlainDance = 382; // the dance action
+constexpr int cSpecialDance = 663; // the dance to a "disco" song
+constexpr int cSleepyEnergy = 10; // a lullaby's sleepy energy
+
 // A record player whose song the test starts and ends.
 class TestPlayer : public Sprite_Record_Player_X1 {
 public:
@@ -165,7 +171,7 @@ TEST_F(DancingTest, TheSpecialDanceIsForTheExactNameOrADiscoSong)
         MusicBaby* baby = Baby(id++, c.baby);
         TestPlayer* player = Player(c.song);
         EXPECT_EQ(BabyPlanDanceSingOrListen::DanceAction(*baby, player),
-            c.special ? BabyPlanDanceSingOrListen::cSpecialDanceAction : BabyPlanDanceSingOrListen::cDanceAction)
+            c.special ? cSpecialDance : cPlainDance)
             << c.baby << " / " << c.song;
     }
 }
@@ -233,7 +239,7 @@ TEST_F(DancingTest, ALullabyMakesSomeBabiesSleepy)
             SetEnergy(*baby, c.energy);
             ASSERT_EQ(Arrive(*baby, player) / 4, 11);
             sleepy += baby->GetBabyBiorhythm2(baby, BabyBiorhythm::Energy) ==
-                              BabyPlanDanceSingOrListen::cSleepyEnergy
+                              cSleepyEnergy
                           ? 1
                           : 0;
             Reset(*baby);

@@ -20,6 +20,9 @@ namespace {
 // fails here.
 constexpr int cPlayerConcept = 31; // the player's concept
 constexpr int cSearchEveryFrames = 10; // a search every tenth frame
+constexpr int cNewBabyFrames = 2520; // a new baby's first three minutes
+constexpr int cChaseNear = 200; // the chased item comes near
+constexpr int cChaseLeastSeconds = 15; // no end by success before
 
 constexpr int cWishConcept = 120;
 
@@ -119,7 +122,7 @@ TEST_F(SeekingTest, ANewBabyWithoutAWishComesToWantThePlayer)
     EXPECT_EQ(ava->m_currentWant, cPlayerConcept);
     // An older baby only by the one-in-ten roll.
     ava->m_currentWant = -1;
-    BabyFields(*ava).m_ticksSinceInit = BabyGoalWantAndSeekSprite::cNewBabyFrames;
+    BabyFields(*ava).m_ticksSinceInit = cNewBabyFrames;
     EXPECT_EQ(WantScore(*ava, eSearch_Idle, priority), 0);
     EXPECT_EQ(ava->m_currentWant, -1);
 }
@@ -297,17 +300,17 @@ TEST_F(SeekingTest, TheChaseSetsOffAgainWhenTheItemComesNearAndMayStopAfterItsTi
     ASSERT_EQ(Active(*ava).m_PlanToken.m_Index, eBabyPlan_ChaseSprite);
     Arrive(*ava);
     // At exactly the distance it keeps watching; one nearer sets it off.
-    ava->m_Distance = BabyPlanChaseSprite::cNearDistance;
+    ava->m_Distance = cChaseNear;
     Frames(3);
     EXPECT_EQ(Active(*ava).m_PlanToken.m_Step, 5);
-    ava->m_Distance = BabyPlanChaseSprite::cNearDistance - 1;
+    ava->m_Distance = cChaseNear - 1;
     Frames(1);
     ASSERT_EQ(Active(*ava).m_PlanToken.m_Step, 1) << "after it again";
     ava->m_Distance = 1000;
     Arrive(*ava);
     // Before its time the stop chance is never taken, whatever the roll.
     ava->m_Chances[5] = true;
-    Active(*ava).m_PlanToken.m_SecondsInPlan = BabyPlanChaseSprite::cLeastSeconds - 1;
+    Active(*ava).m_PlanToken.m_SecondsInPlan = cChaseLeastSeconds - 1;
     Active(*ava).m_PlanToken.m_PlanStartTick = g_ShlGlobals->m_frameTick;
     Frames(14);
     EXPECT_EQ(Active(*ava).m_Index, eBabyGoal_ChaseSprite);

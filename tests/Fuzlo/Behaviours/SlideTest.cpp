@@ -14,6 +14,8 @@ namespace {
 // fails here.
 constexpr int cSlideLanding = 611; // coming down
 constexpr int cSlideOtherLanding = 612; // the other way of coming down
+constexpr int cWobbleFrom = 8; // the frames of the slide that wobble sideways
+constexpr int cWobbleTo = 15;
 
 class SlideFixture : public ToySprite {
 public:
@@ -86,7 +88,7 @@ TEST_F(SlideTest, TheSpeedGrowsEverySecondFrameUntilTheBabyIsDownThenItLands)
         if (frame < 6)
             continue;
         EXPECT_EQ(run.steps[i].y, 2 * speed) << frame;
-        if (frame < BabyStateSlideDownSlide::cWobbleFrom || frame > BabyStateSlideDownSlide::cWobbleTo)
+        if (frame < cWobbleFrom || frame > cWobbleTo)
             EXPECT_EQ(run.steps[i].x, speed) << frame;
         else
             EXPECT_TRUE(run.steps[i].x == speed || run.steps[i].x == 2 * speed) << frame;

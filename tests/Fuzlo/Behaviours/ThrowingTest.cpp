@@ -13,6 +13,10 @@
 namespace behaviourtest {
 namespace {
 
+// The behaviour's numbers, written out so that a wrong constant in the code
+// fails here.
+constexpr int cHitReaction = 672; // the reaction of a baby hit
+
 class ThrowingTest : public ItemTest {
 protected:
     HandBaby* Baby(int16_t id, XPoint at)
@@ -140,7 +144,7 @@ TEST_F(ThrowingTest, AHitBabyFlingsWhatItCarriesAndReactsAtTopPriority)
     pip->GetGoalManager()->GetCurrentGoalOf(
         reaction, eBabyGoal_ThrowSpriteAtSprite, nullptr, nullptr, 100, static_cast<EVoda>(-1));
     const bool reacted = std::find(pip->m_Pushed.begin(), pip->m_Pushed.end(),
-                             BabyPlanThrowSpriteAtSprite::cHitReactionAction) != pip->m_Pushed.end();
+                             cHitReaction) != pip->m_Pushed.end();
     EXPECT_TRUE(reaction != nullptr || reacted);
     EXPECT_TRUE(reacted);
     EXPECT_EQ(pip->GetShiftSprite(), nullptr) << "what it carried is flung";
