@@ -197,7 +197,11 @@ protected:
         fs::copy_file(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "baby.dat", m_Sandbox.Program() / "baby.dat");
         // The first frame makes a baby: its body files, scripts and voice.
         testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
-        // The built-in rooms the world is made of.
+        // The built-in rooms the world is made of: the fixture rooms, on
+        // purpose. These tests replace the game module, and the world with
+        // it, as soon as start-up ends (Start), so the small rooms are all
+        // the start has to build; the game's own rooms are
+        // WholeProgramTest's.
         testsupport::InstallFixtureRooms(m_Sandbox.Program());
         // The kitchen package's room is no room of the fixture world (its
         // class id is the fixture nursery's): a test that goes to the kitchen
