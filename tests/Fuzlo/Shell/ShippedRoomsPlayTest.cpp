@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,46 @@ TEST_F(ShippedRoomsPlayTest, TheBabyLetGoAtTheTubBathesUndressedAndOnTheChanging
     EXPECT_EQ(baby->GetCurState(), eBabyState_DroppedOntoTableCouch);
     EXPECT_FALSE(tub->GetOccupied()) << "out of the tub";
     EXPECT_TRUE(RunUntil([&] { return baby->GetCurState() == eBabyState_ChangingTable; }, 14 * 20)) << "lying on it";
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The nursery's crib: the baby let go over the first crib place glides in
+// with a creak of the crib and stays in the crib.
+TEST_F(ShippedRoomsPlayTest, TheBabyLetGoOverTheNurserysFirstCribPlaceGlidesInWithACreak)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ASSERT_NO_FATAL_FAILURE(GoTo(*baby, "Nursery"));
+    Area& nursery = g_Oberon.GetHere();
+    ZuraSprite* crib = nursery.GetFixtureSprite();
+    ASSERT_NE(crib, nullptr);
+    zqvector<XTSmartPtr<Ledge*>> places;
+    nursery.GetTableCouchList(places);
+    ASSERT_EQ(places.GetSize(), 3);
+    Ledge* place = places[0].Get();
+    ASSERT_EQ(place->GetSeatGoal(), eBabyGoal_InCrib);
+    const XRect bounds = place->GetBounds();
+    plat::HeadlessAudio& audio = g_Headless->Audio();
+    audio.ClearLog();
+    ASSERT_NO_FATAL_FAILURE(CarryTheBabyAndLetGo(
+        *baby, [&] { return Seat(*baby); }, XPoint((bounds.left + bounds.right) / 2, bounds.bottom - 40)));
+    EXPECT_EQ(baby->GetCurState(), eBabyState_DroppedOntoTableCouch);
+    EXPECT_TRUE(place->GetOccupied());
+    EXPECT_TRUE(RunUntil([&] { return baby->GetCurState() == eBabyState_InCrib; }, 14 * 20)) << "in the crib";
+    std::set<uint64_t> played;
+    for (const plat::AudioLogEntry& e : audio.Log())
+        if (e.kind == plat::AudioOp::Kind::Play)
+            played.insert(e.dataHash);
+    // One of the crib's first seven sounds, as the device hears them.
+    bool creaked = false;
+    for (int sound = 0; sound < 7; ++sound) {
+        audio.ClearLog();
+        crib->PlaySoundIndex(sound, false, 100, 0, 0);
+        for (const plat::AudioLogEntry& e : audio.Log())
+            creaked |= e.kind == plat::AudioOp::Kind::Play && played.count(e.dataHash) != 0;
+    }
+    EXPECT_TRUE(creaked) << "the crib creaks as the baby glides in";
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
