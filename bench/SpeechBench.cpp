@@ -143,7 +143,7 @@ void BM_WordDictionaryFromStarterLists(benchmark::State& state)
 BENCHMARK(BM_WordDictionaryFromStarterLists)->Unit(benchmark::kMicrosecond);
 
 // A word list of `blocks` blocks of one concept, each with a baby-talk word
-// of four syllables and a phrase of its own (about 50 bytes a block).
+// of four syllables and a phrase of its own (about 65 bytes a block).
 std::string LongWordList(int blocks)
 {
     std::string text;
