@@ -5,6 +5,10 @@
 // them ("us_read_limit"), and the peer, GLib's quoted-word splitter
 // (g_shell_parse_argv) over the same lists' lines ("us_glib_split").
 //
+// BM_WordListOfOneLongConcept: a long word list of one concept read into
+// the dictionary, beside a byte scan and GLib splitting and hashing the same
+// words (below).
+//
 // BM_VoiceStepFourBabies: one frame's voice road for four babies whose
 // histories are full (twenty handled phrases of the last twenty seconds):
 // one recognition dispatched from the scripted recogniser to the session,
@@ -137,6 +141,82 @@ void BM_WordDictionaryFromStarterLists(benchmark::State& state)
     state.counters["of_tick"] = micros[0] / cSpeechBenchTickMicros;
 }
 BENCHMARK(BM_WordDictionaryFromStarterLists)->Unit(benchmark::kMicrosecond);
+
+// A word list of `blocks` blocks of one concept, each with a baby-talk word
+// of four syllables and a phrase of its own (about 65 bytes a block).
+std::string LongWordList(int blocks)
+{
+    std::string text;
+    for (int i = 0; i < blocks; ++i) {
+        text += "eWordConceptIndex_ball \"";
+        int n = i;
+        for (int k = 0; k < 4; ++k, n /= cNumBabyTalkPhonemes) {
+            text += k == 0 ? "" : " ";
+            text += CustomDictionary::BabyTalkPhoneme2String(static_cast<BabyTalkPhoneme>(n % cNumBabyTalkPhonemes));
+        }
+        text += "\" \"\" \"ball number " + std::to_string(i) + "\" \"\"\n";
+    }
+    return text;
+}
+
+// BM_WordListOfOneLongConcept: a word list of 20000 blocks of one concept
+// (about 1 MB) read into an empty dictionary: each block's word and phrase
+// are looked for among all the concept's earlier entries, which must cost
+// the same for every block, not grow with the blocks before it. Beside it:
+// the limit, the text's lines found and its bytes summed ("us_scan_limit"),
+// and the peer, GLib's quoted-word splitter over the same lines with each
+// word and phrase put into a GLib hash set ("us_glib_split_and_hash").
+void BM_WordListOfOneLongConcept(benchmark::State& state)
+{
+    const int blocks = static_cast<int>(state.range(0));
+    const std::string text = LongWordList(blocks);
+    CustomDictionary dictionary;
+    const auto read = [&] {
+        dictionary.DeleteAllConcepts();
+        dictionary.ParseDictionaryConceptTokenFile(text.c_str());
+    };
+    read();
+    if (dictionary.m_Concepts.size() != 1 || dictionary.m_Concepts[0]->m_Words.GetSize() != blocks) {
+        state.SkipWithError("the long list did not give one entry a block");
+        return;
+    }
+    for (auto _ : state)
+        read();
+    state.counters["bytes"] = static_cast<double>(text.size());
+
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    const auto scan = [&] {
+        uint64_t sum = 0;
+        for (const char* p = text.c_str(); *p != '\0'; ++p)
+            sum += static_cast<unsigned char>(*p);
+        benchmark::DoNotOptimize(sum);
+    };
+    const auto peer = [&] {
+        GHashTable* seen = g_hash_table_new_full(g_str_hash, g_str_equal, g_free, nullptr);
+        for (const std::string& line : lines) {
+            gint count = 0;
+            gchar** words = nullptr;
+            if (!g_shell_parse_argv(line.c_str(), &count, &words, nullptr))
+                continue;
+            for (gint i = 1; i < count; ++i)
+                if (words[i][0] != '\0')
+                    g_hash_table_add(seen, g_strdup(words[i]));
+            g_strfreev(words);
+        }
+        benchmark::DoNotOptimize(g_hash_table_size(seen));
+        g_hash_table_destroy(seen);
+    };
+    const std::vector<double> micros = benchpeers::BestRoundMicros({read, scan, peer}, 5, 1);
+    state.counters["us_read"] = micros[0];
+    state.counters["us_scan_limit"] = micros[1];
+    state.counters["us_glib_split_and_hash"] = micros[2];
+}
+BENCHMARK(BM_WordListOfOneLongConcept)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Takes every goal off the baby; the benchmark never steps them, so no plan
 // has started.

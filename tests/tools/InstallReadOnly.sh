@@ -5,7 +5,9 @@
 # prefix's bin/cubbit, ends with exit code 0, leaves the installed tree as
 # it was, and makes the player's folders in $XDG_DATA_HOME/cubbit; where
 # xdotool is installed, a baby sent through the menu moves its file to the
-# player's Rizeziz'a Razur, and the run ends once it has.
+# player's Rizeziz'a Razur, a photo of the twin left behind is put into its
+# baby book (the book and the snapshot land in the player data folder), and
+# the run ends once they have.
 # Also checks the layout (program folder, link, desktop entry, icons), the
 # $ORIGIN-relative run paths, that no installed file names the build, that
 # each web link's page is installed, and --help and --version.
@@ -94,21 +96,28 @@ snapshot() { (cd "$prefix" && find . -printf '%p %y %s %m %T@\n' | sort); }
 snapshot >"$work/before.txt"
 
 home="$work/home"
-runtime="$work/runtime"
-mkdir -p "$home" "$runtime"
+# The runtime folder is short and of its own, wherever the build lies: a
+# socket path in it (a display server's, the sound server's) must fit the
+# 108 bytes a socket address holds.
+runtime="$(mktemp -d /tmp/cubbit-run.XXXXXX)"
+trap 'rm -rf "$runtime"' EXIT
+mkdir -p "$home"
 chmod 0777 "$work" "$home"
 chmod 0700 "$runtime"
 as_player=()
+player=self
 if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null &&
    setpriv --reuid=nobody --regid=nogroup --clear-groups -- test -x "$prefix/bin/cubbit" -a -w "$home"; then
   chown nobody "$runtime"
   as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+  player=nobody
 fi
 # (Otherwise, or where "nobody" cannot reach the work folder, the comparison
 # of the installed tree before and after the run still shows any write.)
 status=0
 data="$home/data/cubbit"
 house="$data/Rizeziz'a Razur"
+book="$data/Baby Book/Baby 2/Baby 2.babybook"
 # The player sends the first of twins (CUBBIT_TWINS=1: the only baby is
 # never sent) to Rizeziz'a Razur through the Cubbit menu's send submenu,
 # driven by keys once the game's window shows (the menu bar at the window's
@@ -116,16 +125,39 @@ house="$data/Rizeziz'a Razur"
 # folder, as the installed program folder is read-only (the send's question
 # is answered with Return). The keys are tried again while no file has
 # arrived (the babies may still be arriving). Once the file is there, or
-# the tries are spent, the driver ends the game as the desktop's session
-# end does (a termination request: the game closes its window, saves and
-# exits with code 0), so the run takes as long as the send, not a fixed
-# span; the run limit is only a fail-safe, and a run it ended fails.
+# the tries are spent, the player photographs the twin left in the room
+# (a click on the stage, the space bar) and presses "Put in Babybook": the
+# picture is saved in the twin's book folder, the book written with its new
+# page and opened there; the book's quit button closes it. Then the driver
+# ends the game as the desktop's session end does (a termination request:
+# the game closes its window, saves and exits with code 0), so the run takes
+# as long as the player's steps, not a fixed span; the run limit is only a
+# fail-safe, and a run it ended fails.
 cat >"$work/send.sh" <<'DRIVER'
 house="$1"
 game="$2"
-end_game() { kill -TERM "$game" 2>/dev/null; exit 0; }
+book="$3"
 # A game that ended by itself leaves nothing to drive.
 running() { kill -0 "$game" 2>/dev/null || exit 0; }
+end_game() {
+  if compgen -G "$house/*.baby" >/dev/null; then
+    running
+    xdotool mousemove 600 300 click 1; sleep 0.5
+    xdotool keydown space; sleep 0.4; xdotool keyup space
+    # The photo-shoot window, then its "Put in Babybook" (tried again while
+    # no page has been written: a slow build may show the window late).
+    for i in $(seq 1 30); do
+      running
+      [ -s "$book" ] && break
+      if [ "$i" -eq 4 ] || [ "$i" -eq 14 ]; then xdotool mousemove 515 511 click 1; fi
+      sleep 0.5
+    done
+    sleep 1
+    xdotool mousemove 700 193 click 1; sleep 1
+  fi
+  kill -TERM "$game" 2>/dev/null
+  exit 0
+}
 command -v xdotool >/dev/null || exit 0
 # The window first (the start may be slow: sanitizers, a loaded machine).
 for _ in $(seq 1 240); do
@@ -155,17 +187,49 @@ DRIVER
 # it; without, the run only shows the start.
 run_limit=180000
 command -v xdotool >/dev/null || run_limit=15000
+# Before the game starts, the player's user must reach the display: a
+# server that ended after it reported its number, or a number another
+# server (one with an authority file) took meanwhile, shows here, with the
+# client's own words, and not as a game that found no display. Such a run
+# is the machine's, not the game's: it is tried again on a fresh display.
+cat >"$work/play.sh" <<'PLAY'
+driver="$1" house="$2" book="$3" player="$4"
+shift 4
+as_player=()
+[ "$player" = nobody ] && as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+probe=
+if command -v xset >/dev/null; then probe="xset q"; elif command -v xdotool >/dev/null; then probe="xdotool getdisplaygeometry"; fi
+if [ -n "$probe" ]; then
+  answered=0
+  for _ in $(seq 1 20); do
+    if "${as_player[@]}" $probe >/dev/null 2>"$driver.probe"; then answered=1; break; fi
+    sleep 0.5
+  done
+  if [ "$answered" -eq 0 ]; then
+    echo "the display $DISPLAY does not answer the player ($player): $(cat "$driver.probe")" >&2
+    exit 75
+  fi
+fi
+"$@" & game=$!
+bash "$driver" "$house" "$game" "$book"
+wait $game
+PLAY
 # -ac: the player's user cannot read the display's authority file. Leaks
 # are not this test's business (and the leak checker cannot stop the
 # world of a process that changed its user).
 run_start=$(date +%s)
-sh "$(dirname "${BASH_SOURCE[0]}")/../support/display-test.sh" Xvfb -ac -screen 0 1024x768x24 -- \
-  "${hide_build[@]}" bash -c 'driver="$1" house="$2"; shift 2; "$@" & game=$!; bash "$driver" "$house" "$game"; wait $game' \
-  player-and-driver "$work/send.sh" "$house" \
-  env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$runtime" \
-      SDL_AUDIODRIVER=dummy CUBBIT_RUN_MILLISECONDS=$run_limit CUBBIT_TWINS=1 BLURTCHECK_AUTO=abort \
-      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  "${as_player[@]}" "$prefix/bin/cubbit" >"$work/run.log" 2>&1 || status=$?
+for attempt in 1 2 3; do
+  status=0
+  sh "$(dirname "${BASH_SOURCE[0]}")/../support/display-test.sh" Xvfb -ac -screen 0 1024x768x24 -- \
+    "${hide_build[@]}" bash "$work/play.sh" "$work/send.sh" "$house" "$book" "$player" \
+    env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$runtime" \
+        SDL_AUDIODRIVER=dummy CUBBIT_RUN_MILLISECONDS=$run_limit CUBBIT_TWINS=1 BLURTCHECK_AUTO=abort \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "${as_player[@]}" "$prefix/bin/cubbit" >"$work/run.log" 2>&1 || status=$?
+  [[ $status -eq 75 ]] || break
+  echo "install test: attempt $attempt: $(cat "$work/run.log")" >&2
+  run_start=$(date +%s)
+done
 run_seconds=$(($(date +%s) - run_start))
 [[ $status -eq 0 ]] || { cat "$work/run.log" >&2; fail "the installed program exited with $status"; }
 if command -v xdotool >/dev/null && ((run_seconds * 1000 >= run_limit)); then
@@ -177,7 +241,7 @@ diff "$work/before.txt" "$work/after.txt" >&2 || fail "the run changed the insta
 
 # Rizeziz'a Razur, where a baby sent away goes, beside the adopted babies:
 # a send never writes into the read-only program folder.
-for d in "Adopted Cubbit" "Rizeziz'a Razur" "Resource/Keys" "Resource/Personalities"; do
+for d in "Adopted Cubbit" "Rizeziz'a Razur" "Resource/Keys" "Resource/Personalities" "Baby Book" "BabyPix"; do
   [[ -d "$data/$d" ]] || fail "no $d in the player data folder"
 done
 sent="no xdotool: no baby sent"
@@ -185,7 +249,14 @@ if command -v xdotool >/dev/null; then
   [[ -f "$house/Baby 1.baby" ]] || fail "the baby sent through the menu is not in Rizeziz'a Razur ($(ls -A "$house" "$data/Adopted Cubbit" | tr '\n' ' '))"
   [[ ! -e "$data/Adopted Cubbit/Baby 1.baby" ]] || fail "the sent baby's file stayed in Adopted Cubbit"
   [[ -f "$data/Adopted Cubbit/Baby 2.baby" ]] || fail "the twin left behind has no file"
-  sent="Baby 1 sent to Rizeziz'a Razur"
+  # The photo put into the twin's book: a snapshot page, its picture beside
+  # the book, both in the player data folder.
+  [[ -f "$book" ]] || fail "no baby book in the player data folder ($(ls -AR "$data" | tr '\n' ' '))"
+  [[ "$(head -n 1 "$book")" == "$(printf '\247Baby 2 - 1.bmp\r')" ]] ||
+    fail "the book's first page is not the photo: $(od -c "$book" | head -3)"
+  [[ "$(head -c 2 "$data/Baby Book/Baby 2/Baby 2 - 1.bmp" 2>/dev/null)" == BM ]] || fail "the photo put into the book is not a picture"
+  [[ -d "$data/BabyPix" ]] || fail "no BabyPix in the player data folder"
+  sent="Baby 1 sent to Rizeziz'a Razur; a photo of Baby 2 put into its book"
 fi
 # (The starter rooms hold nothing to remember, so a plain run saves no room
 # contents yet; PathsTest shows those files taking the same way.)

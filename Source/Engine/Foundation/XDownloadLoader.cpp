@@ -39,6 +39,8 @@ constexpr char cLoadInfoExport[] = "GetLoadInfo";
 constexpr int cWarningCaption = 5539;
 constexpr int cWarningProlog = 5540;
 
+// A module's class table has an entry for item indexes 0 to 4.
+constexpr uint32_t cClassTableEntries = 5;
 constexpr char cSpritePrefix[] = "Sprite_";
 constexpr size_t cSpritePrefixLength = sizeof cSpritePrefix - 1;
 
@@ -254,8 +256,14 @@ XDownload* XDownload::DLLNew(ELoadType type, const char* dllName, int32_t itemIn
     }
     // Every object gets a list of its own on one more load of the module.
     XLibraryList* list = new XLibraryListSmall(module, nullptr);
-    if (type == eLoadType_Filmstrip)
-        return reinterpret_cast<GetFilmstripProc>(entry)(&record, list);
+    if (type == eLoadType_Filmstrip) {
+        Filmstrip* strip = reinterpret_cast<GetFilmstripProc>(entry)(&record, list);
+        // The strip entry frees the list for every entry of the module's
+        // class table, and leaves it here for an index outside the table.
+        if (strip == nullptr && static_cast<uint32_t>(record.itsItemIndex) >= cClassTableEntries)
+            delete list;
+        return strip;
+    }
     XDownload* made = reinterpret_cast<GetSpriteProc>(entry)(&record, list);
     // A factory that made nothing left the list here: freeing it lets the
     // module go.

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/WarnErr.h"
 #include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/FileAccess.h"
 #include "Platform/Files/FileStatus.h"
 #include "Platform/Files/Folders.h"
 #include "Platform/Files/Paths.h"
@@ -124,8 +124,7 @@ bool BabyBook::load_baby_book(const char* name)
         ReportBookError(m_BabyName, native + " is not a file");
         return false;
     }
-    std::ifstream in(native, std::ios::binary);
-    if (!in) {
+    if (!std::filesystem::exists(native, error)) {
         // A new book: an empty file.
         std::ofstream out(native, std::ios::binary | std::ios::app);
         if (!out) {
@@ -135,9 +134,10 @@ bool BabyBook::load_baby_book(const char* name)
         m_PageCount = 0;
         return true;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        ReportBookError(m_BabyName, native + " cannot be read");
+    // No more than a full book can fill: the bytes past it are no page.
+    std::string bytes;
+    if (!plat::ReadRegularFile(m_BookFile, cMaxBabyBookBytes, bytes)) {
+        ReportBookError(m_BabyName, native + " cannot be read (" + std::strerror(errno) + ")");
         return false;
     }
     m_PageCount = ReadBabyBookText(bytes, m_Pages);

@@ -30,10 +30,34 @@ public:
         ++m_At;
     }
 
+    static bool IsWhiteSpace(int c)
+    {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    }
+
     void SkipWhiteSpace()
     {
-        for (int c = Peek(); c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; c = Peek())
+        while (IsWhiteSpace(Peek()))
             Next();
+    }
+
+    // The rest of the marker's line: blanks, then its line end. The next
+    // line is the next page's photo line, which may be empty.
+    void SkipLineEnd()
+    {
+        while (Peek() == ' ' || Peek() == '\t')
+            Next();
+        if (Peek() == '\n')
+            Next();
+    }
+
+    // Only white space left (a file that ends in blank lines): no page.
+    bool OnlyWhiteSpaceLeft() const
+    {
+        for (size_t i = m_At; i < m_Bytes.size(); ++i)
+            if (!IsWhiteSpace(static_cast<unsigned char>(m_Bytes[i])))
+                return false;
+        return true;
     }
 
     // Bytes up to (not including) `end`, at most `limit` kept; the stop byte
@@ -73,7 +97,7 @@ int ReadBabyBookText(std::string_view bytes, BabyBookPages& pages)
     BookReader in(bytes);
     int count = 0;
     while (count < cMaxBabyBookPages) {
-        if (in.AtEnd())
+        if (in.AtEnd() || (count > 0 && in.OnlyWhiteSpaceLeft()))
             break;
         BabyBookPage& page = pages[static_cast<size_t>(count)];
         page.photo = in.ReadUntil('\n', cMaxPhotoEntry);
@@ -84,7 +108,7 @@ int ReadBabyBookText(std::string_view bytes, BabyBookPages& pages)
         in.SkipWhiteSpace();
         for (size_t i = 0; i < cPageEndMarker.size() && in.Peek() == '@'; ++i)
             in.Next();
-        in.SkipWhiteSpace();
+        in.SkipLineEnd();
         ++count;
     }
     return count;

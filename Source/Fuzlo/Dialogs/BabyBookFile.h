@@ -16,8 +16,12 @@
 // line past 255 bytes and a caption past 4095 are cut there and the rest
 // skipped to its end. White space after the photo line is skipped (so a
 // caption's leading white space is lost), and so are the caption's end byte
-// and the marker with the white space after them; the marker is expected,
-// not checked. A slot keeps what precedes a NUL byte.
+// with the white space after it and the marker with the rest of its line;
+// the marker is expected, not checked. The line after the marker is the
+// next page's photo line, also when it is empty or begins with blanks, so
+// every book written reads back as it was; only white space after the last
+// page is no page. A slot keeps what precedes a NUL byte. A book file is
+// read no further than cMaxBabyBookBytes, what 100 full pages take.
 
 #include <array>
 #include <cstddef>
@@ -30,6 +34,10 @@ constexpr size_t cMaxCaption = 4095;
 constexpr char cSnapshotMark = '\xA7';
 constexpr char cCaptionEnd = '\xA4';
 constexpr std::string_view cPageEndMarker = "@@@@@@@@";
+// The most bytes 100 pages take on disk: every byte of an entry or caption
+// a line break written as CR LF, and each record's end.
+constexpr size_t cMaxBabyBookBytes =
+    cMaxBabyBookPages * (2 * cMaxPhotoEntry + 2 + 2 * cMaxCaption + 1 + 2 + cPageEndMarker.size() + 2);
 
 struct BabyBookPage {
     std::string photo;   // a full path, or cSnapshotMark and a file name

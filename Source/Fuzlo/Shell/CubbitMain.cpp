@@ -111,7 +111,7 @@ constexpr char cUsage[] =
     "  CUBBIT_TWINS=1           every new baby comes with a twin\n"
     "  XDG_CONFIG_HOME          the settings file is in $XDG_CONFIG_HOME/cubbit\n"
     "                           (default ~/.config/cubbit)\n"
-    "  XDG_DATA_HOME            the player's babies and saved rooms are in\n"
+    "  XDG_DATA_HOME            the player's babies, saved rooms, baby books and photos are in\n"
     "                           $XDG_DATA_HOME/cubbit (default ~/.local/share/cubbit)\n";
 
 // --help and --version, alone on the command line, are answered without

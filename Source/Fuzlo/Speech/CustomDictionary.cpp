@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Baby/BabySprite.h"
 #include "Foundation/CShlGlobals.h"
@@ -100,6 +102,35 @@ bool SplitSyllables(const std::string& token, BabyTalkPhonemeList& out)
     return true;
 }
 
+// A baby-talk word's syllables as a key: equal keys are the same word
+// (BabyTalkWordToken::SameWord).
+std::string WordKey(const BabyTalkWordToken& word)
+{
+    std::string key;
+    key.reserve(static_cast<size_t>(word.m_Phonemes.GetSize()) * sizeof(int32_t));
+    for (int32_t i = 0; i < word.m_Phonemes.GetSize(); ++i) {
+        const auto syllable = static_cast<int32_t>(word.m_Phonemes[i]);
+        key.append(reinterpret_cast<const char*>(&syllable), sizeof syllable);
+    }
+    return key;
+}
+
+// The words and phrases a concept's entries hold, so that a block's
+// duplicate checks take one look each instead of a walk over all earlier
+// entries (a long list would take time growing with its square).
+struct ConceptContents {
+    std::unordered_set<std::string> words;
+    std::unordered_set<std::string> phrases;
+
+    void Add(const DictionaryWordToken& entry)
+    {
+        for (int32_t k = 0; k < entry.m_BabyTalkWords.GetSize(); ++k)
+            words.insert(WordKey(entry.m_BabyTalkWords[k]));
+        for (int32_t k = 0; k < entry.m_VoiceRecWords.GetSize(); ++k)
+            phrases.insert(entry.m_VoiceRecWords[k].m_Text);
+    }
+};
+
 // Visits the tokens of one kind (baby-talk words or phrases) of every entry
 // of the concept in dictionary order; true at the first visit answering
 // true.
@@ -190,6 +221,16 @@ void CustomDictionary::ParseDictionaryConceptTokenFile(const char* text)
     std::string token;
     bool refusalTraced = false;
     m_LastListComplete = false;
+    // What each concept met in this list holds, gathered once when first
+    // met and kept up to date as entries are stored.
+    std::unordered_map<const DictionaryConceptToken*, ConceptContents> contents;
+    const auto contentsOf = [&contents](const DictionaryConceptToken& known) -> ConceptContents& {
+        const auto [it, added] = contents.try_emplace(&known);
+        if (added)
+            for (int32_t i = 0; i < known.m_Words.GetSize(); ++i)
+                it->second.Add(known.m_Words[i]);
+        return it->second;
+    };
     for (;;) {
         if (!NextWordListToken(p, token)) {
             m_LastListComplete = true;
@@ -202,6 +243,7 @@ void CustomDictionary::ParseDictionaryConceptTokenFile(const char* text)
         for (const auto& known : m_Concepts)
             if (known->m_Concept == wordConcept)
                 existing = known.get();
+        ConceptContents* held = existing != nullptr ? &contentsOf(*existing) : nullptr;
         bool wordFlag = false;
         bool phraseFlag = false;
         DictionaryWordToken entry;
@@ -211,8 +253,8 @@ void CustomDictionary::ParseDictionaryConceptTokenFile(const char* text)
             BabyTalkWordToken word;
             if (!SplitSyllables(token, word.m_Phonemes))
                 return;
-            if (existing != nullptr && !wordFlag)
-                wordFlag = AnyEntryWord(*existing, [&word](const BabyTalkWordToken& w) { return w.SameWord(word); });
+            if (held != nullptr && !wordFlag)
+                wordFlag = held->words.count(WordKey(word)) != 0;
             if (!wordFlag) {
                 word.m_Index = static_cast<BabyTalkWordIndex>(m_NextBabyTalkWordIndex++);
                 entry.m_BabyTalkWords.Append(word);
@@ -221,9 +263,8 @@ void CustomDictionary::ParseDictionaryConceptTokenFile(const char* text)
         while (more && (more = NextWordListToken(p, token)) && !token.empty()) {
             VoiceRecWordToken phrase;
             std::snprintf(phrase.m_Text, sizeof phrase.m_Text, "%s", token.c_str());
-            if (existing != nullptr && !phraseFlag)
-                phraseFlag = AnyEntryPhrase(*existing,
-                    [&phrase](const VoiceRecWordToken& known) { return std::strcmp(known.m_Text, phrase.m_Text) == 0; });
+            if (held != nullptr && !phraseFlag)
+                phraseFlag = held->phrases.count(phrase.m_Text) != 0;
             if (phraseFlag)
                 continue;
             if (m_NextVoiceRecWordIndex >= cMaxPhrases) {
@@ -243,6 +284,7 @@ void CustomDictionary::ParseDictionaryConceptTokenFile(const char* text)
             m_Concepts.back()->m_Words.Append(entry);
         } else if (!phraseFlag) {
             existing->m_Words.Append(entry);
+            held->Add(entry);
         }
         if (!more) {
             m_LastListComplete = true;

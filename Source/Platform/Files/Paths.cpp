@@ -58,8 +58,8 @@ std::vector<std::string> PathsComponentsOf(std::string_view rest)
 // A path inside one of the player's folders of the program folder (by a
 // game path from the program folder, or a native path through it) is taken
 // to the same place under the player data folder: `base` and `parts` are
-// changed to say so. A path with "." or ".." after the program folder stays
-// where it is (it could lead out of the folder it names).
+// changed to say so. A path with ".." after the program folder stays where
+// it is (it could lead out of the folder it names); a "." is no step.
 void RedirectToPlayerData(std::string& base, std::vector<std::string>& parts)
 {
     const std::string& data = PlayerDataSlot();
@@ -75,9 +75,14 @@ void RedirectToPlayerData(std::string& base, std::vector<std::string>& parts)
             return;
         start = program.size();
     }
+    // A step out ("..") may leave the player's folder: such a path stays in
+    // the program folder. A "." (as in "\\BabyPix\\.", the folder itself)
+    // changes nothing and is dropped.
     for (size_t i = start; i < parts.size(); ++i)
-        if (parts[i] == "." || parts[i] == "..")
+        if (parts[i] == "..")
             return;
+    parts.erase(std::remove(parts.begin() + static_cast<std::ptrdiff_t>(start), parts.end(), std::string(".")),
+                parts.end());
     for (const std::string& folder : PlayerDataSubfolders()) {
         const std::vector<std::string> wanted = PathsComponentsOf(folder);
         if (parts.size() - start < wanted.size())
@@ -225,7 +230,8 @@ std::string DefaultPlayerDataFolder()
 const std::vector<std::string>& PlayerDataSubfolders()
 {
     static const std::vector<std::string>* s_Folders = new std::vector<std::string>{
-        "\\Adopted Cubbit", "\\Rizeziz'a Razur", "\\Fuzlo Missing Breedz", "\\Resource\\Keys", "\\Resource\\Personalities"};
+        "\\Adopted Cubbit", "\\Rizeziz'a Razur", "\\Fuzlo Missing Breedz", "\\Resource\\Keys", "\\Resource\\Personalities",
+        "\\Baby Book", "\\BabyPix"};
     return *s_Folders;
 }
 

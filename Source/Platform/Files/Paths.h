@@ -29,7 +29,8 @@ void SetProgramFolder(const std::string& nativeFolder);
 
 // The player's own files. What the player creates or adds (adopted babies'
 // files and the folder of those that could not be taken in, the saved
-// large settings values in "\Resource\Keys", personalities) is not kept in
+// large settings values in "\Resource\Keys", personalities, the baby books
+// in "\Baby Book" and the photos in "\BabyPix") is not kept in
 // the program folder, which may be read-only (an installed program): once a
 // player data folder is set, a game path naming one of these folders of the
 // program folder, or anything inside one, stands for the same path under the

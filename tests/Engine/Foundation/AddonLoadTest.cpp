@@ -448,6 +448,14 @@ TEST_F(AddonLoadTest, FilmstripsComeFromTheToyClassFolder)
     // The strip keeps its bytes, not the module: the list is gone.
     EXPECT_EQ(strip->GetLibraryList(), nullptr);
     EXPECT_EQ(XLibraryList::s_DLLsToFree.GetSize(), queued + 1);
+
+    // A record whose index lies outside the module's class table makes no
+    // strip; the list the entry left is freed, so the module is let go.
+    LoadInfo outside = *DownloadInfo::FindLoadInfo(eLoadType_Filmstrip, cAlpha, 0);
+    outside.itsItemIndex = 7;
+    DownloadInfo::GetToyInfo().Append(outside);
+    EXPECT_EQ(XDownload::NewFilm(cAlpha, 7), nullptr);
+    EXPECT_EQ(XLibraryList::s_DLLsToFree.GetSize(), queued + 2);
 }
 
 TEST_F(AddonLoadTest, FilmstripClassNamesMustBeSpriteNamesInsideTheFolder)

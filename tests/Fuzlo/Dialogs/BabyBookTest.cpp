@@ -116,6 +116,10 @@ TEST_F(BabyBookTest, BooksRoundTripThroughTheWriterTheReaderAndTheListing)
         {"multi-line caption", {{snapshot, "one\r\ntwo\r\n\r\nlast\r\n"}}, {"one\r\ntwo\r\n\r\nlast\r\n"}},
         {"leading blanks lost", {{"/p/a.bmp", "  \r\n  indented"}, {snapshot, "x"}}, {"indented", "x"}},
         {"caption end byte becomes a blank", {{"/p/a.bmp", "a\xA4z"}}, {"a z"}},
+        // The white space after a page is not the next page's photo line.
+        {"empty photo entries after the first page", {{"/p/a.bmp", "x"}, {"", "y"}, {"", ""}, {"/p/d.bmp", "z"}},
+         {"x", "y", "", "z"}},
+        {"a photo entry that begins with blanks", {{"/p/a.bmp", "x"}, {"  /p/b.bmp", "y"}}, {"x", "y"}},
     };
     for (const Case& c : cases) {
         BabyBookPages pages;
@@ -136,6 +140,21 @@ TEST_F(BabyBookTest, BooksRoundTripThroughTheWriterTheReaderAndTheListing)
         ASSERT_EQ(ParseBabyBookListing(BabyBookListing(read, count), listed, error), count) << error;
         EXPECT_EQ(WriteBabyBookText(listed, count), WriteBabyBookText(read, count)) << c.what;
     }
+    // Pages read from any bytes are written so that they read back the same
+    // (the three bytes had their second page's empty photo line swallowed).
+    for (const std::string& bytes : {"\n\xA4\0"s, "a\r\n\xA4\r\n@@@@@@@@\r\n\r\n\r\n"s, "\r\n x\xA4 \r\n"s}) {
+        BabyBookPages first;
+        const int count = ReadBabyBookText(bytes, first);
+        BabyBookPages again;
+        ASSERT_EQ(ReadBabyBookText(WriteBabyBookText(first, count), again), count);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(again[size_t(i)].photo, first[size_t(i)].photo) << i;
+            EXPECT_EQ(again[size_t(i)].caption, first[size_t(i)].caption) << i;
+        }
+    }
+    // Blank lines after the last page make no page.
+    BabyBookPages trailing;
+    EXPECT_EQ(ReadBabyBookText(Page("/p/a.bmp", "x") + "\r\n \r\n", trailing), 1);
     // A caption's own line break is stored as CR CR LF.
     BabyBookPages pages;
     pages[0] = {"/p/a.bmp", "a\r\nb"};
@@ -179,6 +198,13 @@ TEST_F(BabyBookTest, ForeignFilesLoadWhatFitsTheSlots)
     BabyBookPages again;
     EXPECT_EQ(ReadBabyBookText(ReadBook("Ana"), again), 100);
     EXPECT_EQ(ReadBook("Ana").size(), hundredOne.size() - Page("/p/100", "c").size());
+
+    // A file is read no further than a full book can fill: a caption longer
+    // than that ends the book, and the page behind it is not read.
+    WriteBook("Ana", Page("x", std::string(cMaxBabyBookBytes, 'c')) + Page("/p/behind", "behind"));
+    ASSERT_TRUE(m_Book->load_baby_book("Ana"));
+    EXPECT_EQ(m_Book->m_PageCount, 1);
+    EXPECT_EQ(m_Book->m_Pages[0].caption, std::string(cMaxCaption, 'c'));
 }
 
 TEST_F(BabyBookTest, DeletingAPageMovesTheCurrentPageAndAsksOnlyAboutExistingSnapshots)

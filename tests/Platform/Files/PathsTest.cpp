@@ -163,6 +163,10 @@ TEST_F(PathsTest, PlayerFoldersLiveInThePlayerDataFolder)
         {"\\Resource\\Personalities\\Dog.pers", data / "Resource" / "Personalities" / "Dog.pers"},
         {"\\Rizeziz'a Razur\\Ann2.baby", data / "Rizeziz'a Razur" / "Ann2.baby"},
         {"\\Fuzlo Missing Breedz\\old.baby", data / "Fuzlo Missing Breedz" / "old.baby"},
+        // The baby books and photos, also the photo folder named by its ".".
+        {full + "\\Baby Book\\Ana\\Ana.babybook", data / "Baby Book" / "Ana" / "Ana.babybook"},
+        {full + "\\BabyPix\\.", data / "BabyPix"},
+        {"\\babypix\\cubbit0.bmp", data / "babypix" / "cubbit0.bmp"},
         // Not the player's: the program folder's own.
         {"\\Art\\palette.bmp", root / "Art" / "palette.bmp"},
         {"\\Resource\\Voda\\Ball.toy", root / "Resource" / "Voda" / "Ball.toy"},
