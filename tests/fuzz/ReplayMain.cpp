@@ -8,6 +8,7 @@
 // run with the input's name printed first.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,14 +47,20 @@ int main(int argc, char** argv)
     }
     std::sort(inputs.begin(), inputs.end());
     fuzz::SetUpEnvironment();
+    fuzz::RunHarnessSetUp(argv[1]);
     int ran = 0;
     for (const fs::path& input : inputs) {
         std::printf("replaying %s\n", input.c_str());
         std::fflush(stdout);
         std::ifstream in(input, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto began = std::chrono::steady_clock::now();
         found->second(bytes.data(), bytes.size());
         fuzz::EndInput();
+        // Each input's time, for the per-input limit of the fuzzing runs.
+        std::printf("  %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                              std::chrono::steady_clock::now() - began)
+                                                              .count()));
         ++ran;
     }
     std::printf("%d inputs replayed through %s\n", ran, argv[1]);
