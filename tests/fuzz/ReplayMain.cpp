@@ -37,14 +37,15 @@ int main(int argc, char** argv)
         if (fs::is_directory(arg)) {
             for (const auto& entry : fs::directory_iterator(arg))
                 if (entry.is_regular_file())
-                    inputs.push_back(entry.path());
+                    inputs.push_back(fs::absolute(entry.path()));
         } else if (fs::is_regular_file(arg)) {
-            inputs.push_back(arg);
+            inputs.push_back(fs::absolute(arg));
         } else {
             std::fprintf(stderr, "fuzz_replay: %s is neither a file nor a folder\n", arg.c_str());
             return 2;
         }
     }
+    // (Absolute: a harness's set-up may change the current folder.)
     std::sort(inputs.begin(), inputs.end());
     fuzz::SetUpEnvironment();
     fuzz::RunHarnessSetUp(argv[1]);
