@@ -8,8 +8,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <atomic>
+#include <thread>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -20,6 +22,9 @@
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/Widgets/Menu.h"
 #include "Platform/WindowSystem/Timer.h"
+#include "Platform/WindowSystem/WindowState.h"
+#include "Platform/WindowSystem/WindowSystem.h"
+#include "Platform/WindowSystem/WindowObject.h"
 
 using namespace plat;
 using sdltest::Received;
@@ -165,6 +170,71 @@ TEST_F(SdlDesktopTest, MenusAndPopupsOpenedAndClosedHundredsOfTimes)
     EXPECT_EQ(CountReceived(msg::EnterMenuLoop), size_t(2 * kRounds));
     EXPECT_TRUE(IsLiveWindow(main));
     DestroyMenuObject(context);
+}
+
+// On a bare X server (no window manager gives the keyboard back), a menu
+// of the bar opened by a real click and closed by two real presses of
+// Escape: the first closes the popup, the second must reach the bar and
+// end the menu, its title no longer highlighted. (The keyboard stayed with
+// the destroyed popup, the bar kept its title highlighted until a click.)
+TEST_F(SdlDesktopTest, EscapeAfterAMenuOfTheBarClosedEndsTheMenuOnABareServer)
+{
+    MenuHandle bar = CreateMenuBar();
+    MenuHandle file = CreateMenuPopup();
+    AppendMenuEntry(file, mf::String, 101, "&New");
+    AppendMenuEntry(bar, mf::Popup, reinterpret_cast<uintptr_t>(file), "&File");
+    WindowHandle main = MakeWindow("keys", ws::OverlappedWindow, 100, 100, 300, 200);
+    SetWindowMenu(main, bar);
+    ShowOrHideWindow(main, show::Show);
+    SetActiveWindowHandle(main);
+    ASSERT_TRUE(PumpUntil([&] { return XWindowNamed("keys") != 0; }));
+    PumpUntil([] { return false; }, 300);
+    Rect r;
+    ASSERT_TRUE(GetWindowScreenRect(main, r));
+    Point title{-1, -1};
+    for (int32_t y = r.top; y < r.top + 80 && title.x < 0; ++y)
+        if (winsys::MenuBarTitleAt(LiveWindow(main), Point{r.left + 12, y}) == 0)
+            title = Point{r.left + 12, y + 4};
+    ASSERT_GE(title.x, 0) << "no title of the bar found";
+
+    // The keys come from another connection while the menu's own loop runs;
+    // a click in the window's client area is the way out if they never
+    // reach it.
+    std::atomic<bool> rescued{false};
+    const Point away{r.left + 150, r.bottom - 40};
+    std::thread player([&rescued, title, away] {
+        ::Display* x = XOpenDisplay(nullptr);
+        if (x == nullptr)
+            return;
+        auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        XTestFakeMotionEvent(x, -1, title.x, title.y, CurrentTime);
+        XTestFakeButtonEvent(x, 1, True, CurrentTime);
+        XTestFakeButtonEvent(x, 1, False, CurrentTime);
+        XSync(x, False);
+        pause(500);
+        const KeyCode escape = XKeysymToKeycode(x, XK_Escape);
+        for (int i = 0; i < 2; ++i) {
+            XTestFakeKeyEvent(x, escape, True, CurrentTime);
+            XTestFakeKeyEvent(x, escape, False, CurrentTime);
+            XSync(x, False);
+            pause(400);
+        }
+        if (MenuTrackingActive()) {
+            rescued = true;
+            XTestFakeMotionEvent(x, -1, away.x, away.y, CurrentTime);
+            XTestFakeButtonEvent(x, 1, True, CurrentTime);
+            XTestFakeButtonEvent(x, 1, False, CurrentTime);
+            XSync(x, False);
+        }
+        XCloseDisplay(x);
+    });
+    Received().clear();
+    const bool ended = PumpUntil([] { return CountReceived(msg::ExitMenuLoop) > 0; }, 10000);
+    player.join();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(CountReceived(msg::EnterMenuLoop), 1u) << "the click opened no menu";
+    EXPECT_FALSE(rescued) << "the second Escape never reached the menu bar";
+    EXPECT_EQ(LiveWindow(main)->hotMenuTitle, -1);
 }
 
 TEST_F(SdlDesktopTest, DesktopMoveBackToAPlaceTheProgramSetIsFollowed)

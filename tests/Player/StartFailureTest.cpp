@@ -54,10 +54,11 @@ protected:
             fs::remove_all(m_Root);
     }
 
-    // Starts the program with its settings in `config` (below the sandbox)
-    // and the runtime folder `runtime`; what it writes on standard error
-    // goes to `<name>.err`.
-    pid_t Start(const std::string& name, const std::string& config, const std::string& runtime, uint32_t runMs = 0)
+    // Starts the program with its settings in `config` (below the sandbox),
+    // the runtime folder `runtime` and the arguments `args`; what it writes
+    // on standard error goes to `<name>.err`.
+    pid_t Start(const std::string& name, const std::string& config, const std::string& runtime, uint32_t runMs = 0,
+                const std::vector<std::string>& args = {})
     {
         fs::create_directories(m_Root / config);
         const pid_t child = fork();
@@ -76,7 +77,11 @@ protected:
             const std::string err = (m_Root / (name + ".err")).string();
             std::freopen(err.c_str(), "w", stderr);
             const std::string program = (m_Root / "bin" / "Cubbit").string();
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
             _exit(127);
         }
         m_Children.push_back(child);
@@ -251,4 +256,27 @@ TEST_F(StartFailureTest, ASecondCopyOnTheSameSettingsEndsWhateverItsRuntimeFolde
     EXPECT_TRUE(WaitFor([&] { return WindowsNamed("Cubbit").size() == 1u; }, 20000))
         << WindowsNamed("Cubbit").size() << " windows";
     Kill(first);
+}
+
+// An option of no start mode ends the program before anything starts: the
+// usage on standard error, exit code 2, no window. The forms the game
+// defines still start it, a lone "/s" among them (the normal game).
+TEST_F(StartFailureTest, AnOptionOfNoStartModeIsRefusedWithTheUsageAndExitCodeTwo)
+{
+    const std::vector<std::vector<std::string>> refused = {{"--bogus"}, {"/x"}, {"-q", "extra"}, {"--help", "extra"}};
+    for (const std::vector<std::string>& args : refused) {
+        SCOPED_TRACE(args.front());
+        pid_t child = Start("refused", "config", (m_Root / "runtime").string(), 0, args);
+        EXPECT_EQ(WaitForExit(child, 20000), 2);
+        const std::string said = ErrorText("refused");
+        EXPECT_NE(said.find("Cubbit: unknown option \"" + args.front() + "\""), std::string::npos) << said;
+        EXPECT_NE(said.find("Usage: cubbit"), std::string::npos) << said;
+        EXPECT_TRUE(WindowsNamed("Cubbit").empty());
+    }
+    EXPECT_FALSE(fs::exists(m_Root / "config" / "data" / "cubbit")) << "the refused start made the player's folder";
+
+    pid_t normal = Start("normal", "config", (m_Root / "runtime").string(), 60000, {"/s"});
+    EXPECT_TRUE(WaitFor([&] { return !WindowsNamed("Cubbit").empty(); }, 60000));
+    EXPECT_NE(ErrorText("normal").find("starting the game normally"), std::string::npos) << ErrorText("normal");
+    Kill(normal);
 }

@@ -28,7 +28,21 @@ std::map<std::string, FuzzFunction>& FuzzHarnesses()
     return harnesses;
 }
 
+std::map<std::string, FuzzSetUpFunction>& FuzzSetUps()
+{
+    static std::map<std::string, FuzzSetUpFunction> setUps;
+    return setUps;
+}
+
 namespace fuzz {
+
+void RunHarnessSetUp(const std::string& name)
+{
+    const auto found = FuzzSetUps().find(name);
+    if (found != FuzzSetUps().end())
+        found->second();
+    EndInput();
+}
 
 namespace {
 

@@ -35,7 +35,30 @@ struct FuzzRegistration {
     static const FuzzRegistration s_FuzzRegistration_##name(#name, FuzzHarness_##name); \
     static void FuzzHarness_##name(const uint8_t* data, size_t size)
 
+// A harness's one-time set-up: work every input needs done once (the
+// starter program copied into the scratch folder, the catalogues read),
+// run once the environment is set up and before the first input, so that
+// it does not count against the first input's time limit (it took longer
+// than the whole limit under the sanitizers). Registered with
+// CUBBIT_FUZZ_SETUP(name) beside the harness of that name; the harness may
+// still call the same idempotent steps itself.
+using FuzzSetUpFunction = void (*)();
+std::map<std::string, FuzzSetUpFunction>& FuzzSetUps();
+
+struct FuzzSetUpRegistration {
+    FuzzSetUpRegistration(const char* name, FuzzSetUpFunction function) { FuzzSetUps()[name] = function; }
+};
+
+#define CUBBIT_FUZZ_SETUP(name)                                                                \
+    static void FuzzSetUp_##name();                                                            \
+    static const FuzzSetUpRegistration s_FuzzSetUpRegistration_##name(#name, FuzzSetUp_##name); \
+    static void FuzzSetUp_##name()
+
 namespace fuzz {
+
+// Runs the named harness's one-time set-up, when it has one (after
+// SetUpEnvironment; the fuzzing and replay programs call it).
+void RunHarnessSetUp(const std::string& name);
 
 // The scratch world every harness runs in, made once per process and removed
 // at exit: the headless backend, the shell settings with a program folder of

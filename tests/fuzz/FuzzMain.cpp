@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     }
     fuzz::SetUpEnvironment();
+    fuzz::RunHarnessSetUp(FuzzHarnesses().begin()->first);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 // the program uses it. The seed writer writes its seeds through
 // RecordStreamSeed, so new entries go at the end of the table.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -87,12 +88,29 @@ struct LinkList {
     void StreamIn(std::istream& is) { FuzloInfo::StreamInLinks(is, links); }
 };
 
+// A text's stream (its 32-bit length, then its bytes, then whatever
+// follows) as a copy of it streams: a copy keeps the characters up to the
+// first zero and zero bytes after them, at the same length.
+inline std::string StreamedAsCopied(std::string streamed)
+{
+    if (streamed.size() < 4)
+        return streamed;
+    const uint32_t length = uint32_t(uint8_t(streamed[0])) | uint32_t(uint8_t(streamed[1])) << 8 |
+                            uint32_t(uint8_t(streamed[2])) << 16 | uint32_t(uint8_t(streamed[3])) << 24;
+    const size_t end = 4 + std::min<size_t>(length, streamed.size() - 4);
+    const size_t zero = streamed.find('\0', 4);
+    if (zero != std::string::npos && zero < end)
+        std::fill(streamed.begin() + std::ptrdiff_t(zero), streamed.begin() + std::ptrdiff_t(end), '\0');
+    return streamed;
+}
+
 // A text or comment as the baby's record uses it: copied (the copy streaming
-// the same), a comment given a new time.
+// as a copy does), a comment given a new time.
 inline void UseRecord(TextInfo& text)
 {
     const TextInfo copy(text);
-    if (StreamedRecord(copy) != StreamedRecord(text) || copy.GetText()[copy.GetTextLength()] != '\0')
+    if (StreamedRecord(copy) != StreamedAsCopied(StreamedRecord(text)) ||
+        copy.GetText()[copy.GetTextLength()] != '\0')
         std::abort();
     text.AdoptText(nullptr, -1);
 }
@@ -101,7 +119,7 @@ inline void UseRecord(CommentInfo& comment)
 {
     CommentInfo copy;
     copy = comment;
-    if (StreamedRecord(copy) != StreamedRecord(comment))
+    if (StreamedRecord(copy) != StreamedAsCopied(StreamedRecord(comment)))
         std::abort();
     comment.SetCommentTime(copy.GetCommentTime() + 1);
 }

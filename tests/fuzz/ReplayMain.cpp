@@ -8,6 +8,7 @@
 // run with the input's name printed first.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,24 +37,31 @@ int main(int argc, char** argv)
         if (fs::is_directory(arg)) {
             for (const auto& entry : fs::directory_iterator(arg))
                 if (entry.is_regular_file())
-                    inputs.push_back(entry.path());
+                    inputs.push_back(fs::absolute(entry.path()));
         } else if (fs::is_regular_file(arg)) {
-            inputs.push_back(arg);
+            inputs.push_back(fs::absolute(arg));
         } else {
             std::fprintf(stderr, "fuzz_replay: %s is neither a file nor a folder\n", arg.c_str());
             return 2;
         }
     }
+    // (Absolute: a harness's set-up may change the current folder.)
     std::sort(inputs.begin(), inputs.end());
     fuzz::SetUpEnvironment();
+    fuzz::RunHarnessSetUp(argv[1]);
     int ran = 0;
     for (const fs::path& input : inputs) {
         std::printf("replaying %s\n", input.c_str());
         std::fflush(stdout);
         std::ifstream in(input, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto began = std::chrono::steady_clock::now();
         found->second(bytes.data(), bytes.size());
         fuzz::EndInput();
+        // Each input's time, for the per-input limit of the fuzzing runs.
+        std::printf("  %lld ms\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                              std::chrono::steady_clock::now() - began)
+                                                              .count()));
         ++ran;
     }
     std::printf("%d inputs replayed through %s\n", ran, argv[1]);

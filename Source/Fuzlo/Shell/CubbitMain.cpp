@@ -93,13 +93,15 @@ void StartRunLimit()
 }
 
 constexpr char cUsage[] =
-    "Usage: cubbit [OPTION | BABY-FILE]\n"
+    "Usage: cubbit [OPTION | PET-FILE.cat]\n"
     "Plays Cubbit, the virtual-baby game.\n"
     "\n"
     "  /f, /a         start in full screen\n"
-    "  /sN            run as the screen saver (N: one or more characters)\n"
+    "  /sN            run as the screen saver (N: one or more characters, no space)\n"
     "  /sp<WINDOW>    draw the screen saver's preview inside the X window WINDOW\n"
-    "  BABY-FILE      take in a baby's file\n"
+    "                 (options may start with - instead of /; case is ignored;\n"
+    "                 /s alone, or /s and a space, starts the game normally)\n"
+    "  PET-FILE.cat   hand the cat program's pet file to purrix.exe in its folder\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -139,6 +141,14 @@ int main(int argc, char** argv)
 {
     if (AnswerInformationOption(argc, argv))
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    // An option that starts no mode is refused before anything starts, as
+    // a mistyped one would otherwise start the game in a mode not asked for.
+    const std::string commandLine = FuzloCommandLine(argc, argv);
+    if (const std::string unknown = UnknownCommandLineOption(commandLine); !unknown.empty()) {
+        std::fprintf(stderr, "Cubbit: unknown option \"%s\"\n", unknown.c_str());
+        std::fputs(cUsage, stderr);
+        return 2;
+    }
     InitStackTraceLibrary();
     plat::KeepFreedHeapMemory();
     // A malformed run limit is refused before anything starts.
@@ -187,5 +197,5 @@ int main(int argc, char** argv)
     if (s_RunLimit != 0)
         plat::SetWindowTimer(nullptr, 0, std::max(s_RunLimit, plat::kMinimumTimerPeriod), &EndTimedRun);
 
-    return RunFuzloProgram(FuzloCommandLine(argc, argv), &StartRunLimit);
+    return RunFuzloProgram(commandLine, &StartRunLimit);
 }

@@ -198,16 +198,19 @@ FuzloApp::ECMDLine FuzloApp::ParseCommandLine(const char* commandLine) const
     }
     if (c == 'f' || c == 'a')
         return eCMDLine_FullScreen;
-    // Any other option starts the game normally; the terminal says which
-    // one was passed over, so a mistyped option is not silently lost.
-    // (Its first word, at most 200 characters, control characters shown
-    // as '?'.)
-    std::string option(text, std::min<size_t>(std::strcspn(text, " \t"), 200));
-    for (char& ch : option) {
-        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
-            ch = '?';
+    // An 's' without a screen-saver window part (nothing after it, or a
+    // space) starts the game normally; the terminal says so, since whoever
+    // typed it meant the screen saver. The program refuses other options
+    // before start-up (UnknownCommandLineOption).
+    if (c == 's') {
+        std::string option(text, std::min<size_t>(std::strcspn(text, " \t"), 200));
+        for (char& ch : option) {
+            if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+                ch = '?';
+        }
+        std::fprintf(stderr, "Cubbit: \"%s\" starts no screen saver (it takes a window number or other "
+                             "characters right after the s): starting the game normally\n", option.c_str());
     }
-    std::fprintf(stderr, "Cubbit: unknown option \"%s\" ignored\n", option.c_str());
     return eCMDLine_Normal;
 }
 

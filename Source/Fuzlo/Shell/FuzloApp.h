@@ -265,6 +265,14 @@ extern FuzloApp g_FuzloApp;
 // of the sibling product is given in quotes (the form the hand-off takes).
 std::string FuzloCommandLine(int argc, const char* const* argv);
 
+// The option of a command line (as FuzloCommandLine makes it) that names no
+// start mode: its first word, at most 200 characters, control characters
+// shown as '?'; empty when the line starts the game. A line that is no
+// option (empty, a file) and the options of the start modes (a '/' or '-'
+// then 's', 'f' or 'a', in any case) start it; ParseCommandLine tells which
+// mode.
+std::string UnknownCommandLineOption(const std::string& commandLine);
+
 // CUBBIT_RUN_MILLISECONDS: decimal digits only, 1 to 2^31 - 1. False for
 // anything else.
 bool ParseRunMilliseconds(const char* text, uint32_t& milliseconds);

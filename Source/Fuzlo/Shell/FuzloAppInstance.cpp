@@ -2,6 +2,7 @@
 // pet file, the single-instance check that wakes the copy already running,
 // and the run from start-up to shut-down with its exit code.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -174,6 +175,22 @@ std::string FuzloCommandLine(int argc, const char* const* argv)
         line += argv[i] != nullptr ? argv[i] : "";
     }
     return line;
+}
+
+std::string UnknownCommandLineOption(const std::string& commandLine)
+{
+    if (commandLine.empty() || (commandLine[0] != '/' && commandLine[0] != '-'))
+        return std::string();
+    const char c = commandLine.size() > 1 ? static_cast<char>(std::tolower(static_cast<unsigned char>(commandLine[1])))
+                                          : '\0';
+    if (c == 's' || c == 'f' || c == 'a')
+        return std::string();
+    std::string option = commandLine.substr(0, std::min<size_t>(commandLine.find_first_of(" \t"), 200));
+    for (char& ch : option) {
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+            ch = '?';
+    }
+    return option;
 }
 
 bool ParseRunMilliseconds(const char* text, uint32_t& milliseconds)

@@ -45,15 +45,23 @@ bool Launch(const std::string& program, const std::vector<std::string>& args)
 {
     if (Launcher())
         return Launcher()(program, args);
-    const int process = SpawnProgram(program, args);
-    if (process < 0)
+    // The opener's own complaints are silenced; its failure is told once,
+    // by the game's box and one line of ours (ShellOpen.h).
+    const int process = SpawnSilencedProgram(program, args);
+    if (process < 0) {
+        SayOpenerFailed(args.empty() ? program : args.back(), "it could not be started");
         return false;
+    }
     // The opener hands the document on and ends; its exit is collected
     // aside, so no finished process lingers, and a failure it ends with is
     // kept for the game to report (ShellOpen.h).
-    std::thread([process] {
-        if (WaitForProgram(process) != 0)
+    const std::string document = args.empty() ? program : args.back();
+    std::thread([process, document] {
+        const int status = WaitForProgram(process);
+        if (status != 0) {
+            SayOpenerFailed(document, status > 0 ? "exit status " + std::to_string(status) : "it ended abnormally");
             NoteLateOpenerFailure(se::NoAssociation);
+        }
     }).detach();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "Platform/System/Process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,8 +11,10 @@ extern char** environ;
 
 namespace plat {
 
-int SpawnProgram(const std::string& path, const std::vector<std::string>& args,
-                 const std::vector<std::string>& extraEnvironment)
+namespace {
+
+int Spawn(const std::string& path, const std::vector<std::string>& args,
+          const std::vector<std::string>& extraEnvironment, bool silenced)
 {
     std::vector<char*> envp;
     for (const std::string& entry : extraEnvironment)
@@ -35,10 +38,29 @@ int SpawnProgram(const std::string& path, const std::vector<std::string>& args,
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (silenced) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
     pid_t pid = -1;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    return static_cast<int>(pid);
+    const int error = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? static_cast<int>(pid) : -1;
+}
+
+} // namespace
+
+int SpawnProgram(const std::string& path, const std::vector<std::string>& args,
+                 const std::vector<std::string>& extraEnvironment)
+{
+    return Spawn(path, args, extraEnvironment, false);
+}
+
+int SpawnSilencedProgram(const std::string& path, const std::vector<std::string>& args)
+{
+    return Spawn(path, args, {}, true);
 }
 
 int WaitForProgram(int processId)

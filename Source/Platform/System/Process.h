@@ -14,6 +14,11 @@ namespace plat {
 int SpawnProgram(const std::string& path, const std::vector<std::string>& args,
                  const std::vector<std::string>& extraEnvironment = {});
 
+// As SpawnProgram, with the program's standard output and error going to
+// /dev/null: for a helper whose own complaints mean nothing to our user
+// (the desktop's opener), whose failure the caller tells in its own words.
+int SpawnSilencedProgram(const std::string& path, const std::vector<std::string>& args);
+
 // Waits for a program started by SpawnProgram; answers its exit status, or
 // -1 when it did not exit normally or cannot be waited for.
 int WaitForProgram(int processId);

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -76,8 +78,9 @@ void ReapInBackground(pid_t pid)
 
 // Starts a program with an argument vector; the PATH is searched for a name
 // without a slash. Answers the process id, or -1 with the error in `error`.
+// With `silenced`, its standard output and error go to /dev/null.
 pid_t Start(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
-            int& error)
+            int& error, bool silenced = false)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -88,6 +91,10 @@ pid_t Start(const std::string& program, const std::vector<std::string>& args, co
     posix_spawn_file_actions_init(&actions);
     if (!folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (silenced) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
     pid_t pid = -1;
     error = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -102,6 +109,18 @@ intptr_t OpenerCode(int status)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? se::Success : se::NoAssociation;
 }
 
+// How the opener ended, for the line of SayOpenerFailed.
+std::string OpenerEnd(bool reaped, int status)
+{
+    if (!reaped)
+        return "its end could not be collected";
+    if (WIFEXITED(status))
+        return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return "ended by signal " + std::to_string(WTERMSIG(status));
+    return "ended abnormally";
+}
+
 // The opener could not be started at all: without memory that is said;
 // otherwise there is no usable opener.
 intptr_t OpenerStartCode(int error)
@@ -113,18 +132,26 @@ intptr_t OpenerStartCode(int error)
 // wait for the browser it starts, and the game's frame does not wait for
 // it. A background thread reaps it and keeps a failure it ends with for
 // TakeLateOpenerFailure.
+// The opener's own complaints (an opener tries several tools and each may
+// complain) are silenced: the game tells the failure once, in its box and
+// in one line of ours on the standard error.
 intptr_t RunOpener(const std::string& argument)
 {
     int error = 0;
-    const pid_t pid = Start("xdg-open", {argument}, std::string(), error);
-    if (pid < 0)
+    const pid_t pid = Start("xdg-open", {argument}, std::string(), error, true);
+    if (pid < 0) {
+        SayOpenerFailed(argument, std::string("it could not be started: ") + std::strerror(error));
         return OpenerStartCode(error);
-    std::thread([pid] {
+    }
+    std::thread([pid, argument] {
         int status = 0;
         pid_t done = -1;
         while ((done = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
-        NoteLateOpenerFailure(done == pid ? OpenerCode(status) : se::NoAssociation);
+        const intptr_t code = done == pid ? OpenerCode(status) : se::NoAssociation;
+        if (code != se::Success)
+            SayOpenerFailed(argument, OpenerEnd(done == pid, status));
+        NoteLateOpenerFailure(code);
     }).detach();
     return se::Success;
 }
@@ -197,6 +224,19 @@ bool ReadInternetShortcut(const std::string& nativePath, std::string& url)
         return true;
     }
     return false;
+}
+
+void SayOpenerFailed(const std::string& what, const std::string& why)
+{
+    // One line, whatever the address holds (its control characters shown
+    // as '?', at most 300 characters of it).
+    std::string shown = what.substr(0, 300);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    std::fprintf(stderr, "Cubbit: the desktop's opener (xdg-open) did not open \"%s\": %s\n", shown.c_str(),
+                 why.c_str());
 }
 
 void NoteLateOpenerFailure(intptr_t code)

@@ -63,6 +63,10 @@ intptr_t ShellOpenOnDesktop(const ShellOpenRequest& request);
 // The code (NoAssociation) of the last opener that ended in failure since
 // the last call, or 0 when none did. Taken once.
 intptr_t TakeLateOpenerFailure();
+// Writes the one line of ours on the standard error that tells that the
+// desktop's opener did not open `what` and why (the opener's own output is
+// silenced).
+void SayOpenerFailed(const std::string& what, const std::string& why);
 // Keeps `code` for TakeLateOpenerFailure (success and 0 are not kept): an
 // opener started elsewhere (the help call) that ended in failure.
 void NoteLateOpenerFailure(intptr_t code);

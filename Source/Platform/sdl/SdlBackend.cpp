@@ -188,8 +188,19 @@ void SdlBackend::CloseNativeWindow(WindowHandle handle)
     // SDL hides a window before destroying it.
     if (it->second.foreign != 0 && (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) != 0)
         x11::ExpectMapChange(it->second.window, false);
+    // A popup menu takes the keyboard while it is shown; without a window
+    // manager nobody gives it back when the popup goes, and the keys that
+    // would close the menu bar (Escape, Alt) never arrive: its title stayed
+    // highlighted. The keyboard goes back to the active window.
+    const bool hadKeyboard = SDL_GetKeyboardFocus() == it->second.window;
+    const bool popupMenu = (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_POPUP_MENU) != 0;
     SDL_DestroyWindow(it->second.window);
     m_Windows.erase(it);
+    if (popupMenu && (hadKeyboard || SDL_GetKeyboardFocus() == nullptr)) {
+        Native* active = Find(ActiveWindow());
+        if (active != nullptr && active->shown.visible && !active->shown.minimized && active->foreign == 0)
+            SDL_SetWindowInputFocus(active->window);
+    }
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // is built under the program's own name, so Init accepts it.
 
 #include <gtest/gtest.h>
+#include "Platform/WindowSystem/Timer.h"
+#include "Dialogs/DialogFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -3819,5 +3821,67 @@ TEST_F(WholeProgramTest, ItemsHeldByAPointOfTheirClassHangFromThePointer)
         RunFrames(1);
     }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The growing-up dialog, asked for by its private message through the
+// message loop of a started game: OK and Cancel each end it by the press
+// alone (no close after), with and without another baby of the same name,
+// and the loop goes on to its quit.
+TEST_F(WholeProgramTest, TheGrowingUpDialogAskedForByItsMessageEndsOnOkAndOnCancel)
+{
+    BabySprite* baby = nullptr;
+    StartWithTheBaby(baby);
+    const std::string name = FuzloInfo::s_AdoptedPetLoadInfo[0].itsName;
+    const struct {
+        bool duplicate;
+        int press;
+        const char* newName; // typed into the name field first, or null
+        int dialog;
+        intptr_t result;
+    } cases[] = {
+        {false, plat::kIdOk, nullptr, 186, plat::kIdOk},
+        {false, plat::kIdCancel, nullptr, 186, plat::kIdCancel},
+        {true, plat::kIdOk, "Zebedee", 187, plat::kIdOk},
+        {true, plat::kIdCancel, nullptr, 187, plat::kIdCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dialog) + " " + std::to_string(c.press));
+        if (c.duplicate && FuzloInfo::s_AdoptedPetLoadInfo.GetSize() == 1) {
+            LoadInfo twin(-1, name.c_str());
+            twin.itsByte = 1;
+            FuzloInfo::s_AdoptedPetLoadInfo.Append(twin);
+            auto* record = new FuzloInfo;
+            testsupport::GiveThumbnail(*record);
+            FuzloInfo::s_AdoptedPetFuzloInfo.Append(XTSmartPtr<FuzloInfo*>(record));
+        }
+        SafeStringCopy(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, name.c_str(),
+                       sizeof FuzloInfo::s_AdoptedPetLoadInfo[0].itsName);
+        static bool s_EndedByThePress = false;
+        s_EndedByThePress = false;
+        plat::DialogAnswer answer{{}, 0};
+        answer.actions.push_back([press = c.press, typed = c.newName](plat::WindowHandle dialog) {
+            if (typed != nullptr)
+                plat::SetDialogItemText(dialog, 1196, typed);
+            plat::SendDialogMessage(dialog, plat::msg::Command, uintptr_t(press), 0);
+            s_EndedByThePress = plat::DialogEnded(dialog);
+        });
+        g_Headless->ClearLogs();
+        g_Headless->QueueDialogAnswer(answer);
+        plat::PostWindowMessage(g_ShlGlobals->m_hMainWindow, WM_USER_ONHISOWN, c_FuzloMsgTag, 0);
+        plat::SetWindowTimer(nullptr, 0, 500, [](plat::WindowHandle, uint32_t, uintptr_t id, uint32_t) {
+            plat::KillWindowTimer(nullptr, id);
+            g_FuzloApp.SetWantToQuit();
+        });
+        EXPECT_EQ(g_FuzloApp.Run(), 0);
+        g_FuzloApp.m_WantToQuit = false;
+        ASSERT_EQ(g_Headless->DialogLog().size(), 1u);
+        EXPECT_EQ(g_Headless->DialogLog()[0].id, c.dialog);
+        EXPECT_EQ(g_Headless->DialogLog()[0].result, c.result);
+        EXPECT_TRUE(s_EndedByThePress);
+        EXPECT_FALSE(ModalDialogIsUp());
+        if (c.newName != nullptr)
+            EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, c.newName);
+    }
     g_FuzloApp.Cleanup();
 }

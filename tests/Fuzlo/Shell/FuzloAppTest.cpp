@@ -219,18 +219,19 @@ struct CommandLineCase {
     FuzloApp::ECMDLine mode;
     bool preview;
     uint32_t parent;
-    const char* ignored; // the option the terminal is told was ignored, or null
+    const char* notice; // the option the terminal is told starts no screen saver, or null
 };
 
 TEST_F(FuzloAppTest, CommandLineTable)
 {
     // The parent window number is the decimal number from the fourth
-    // character on, whatever the first three are. An option that is none of
-    // these starts the game normally and is named on standard error.
+    // character on, whatever the first three are. An 's' that starts no
+    // screen saver starts the game normally and says so on standard error.
     const CommandLineCase cases[] = {
         {"", FuzloApp::eCMDLine_Normal, false, 0, nullptr},
         {"/s", FuzloApp::eCMDLine_Normal, false, 0, "/s"},
         {"/s 123", FuzloApp::eCMDLine_Normal, false, 0, "/s"},
+        {"-s\x1b", FuzloApp::eCMDLine_Normal, false, 0, "-s?"},
         {"/sp12345", FuzloApp::eCMDLine_ScreenSaver, true, 12345, nullptr},
         {"-s123", FuzloApp::eCMDLine_ScreenSaver, false, 23, nullptr},
         {"-sp77", FuzloApp::eCMDLine_ScreenSaver, false, 77, nullptr},
@@ -239,28 +240,49 @@ TEST_F(FuzloAppTest, CommandLineTable)
         {"/spx", FuzloApp::eCMDLine_ScreenSaver, true, 0, nullptr},
         {"-F", FuzloApp::eCMDLine_FullScreen, false, 0, nullptr},
         {"/a", FuzloApp::eCMDLine_FullScreen, false, 0, nullptr},
-        {"/k", FuzloApp::eCMDLine_Normal, false, 0, "/k"},
         {"-full extra", FuzloApp::eCMDLine_FullScreen, false, 0, nullptr},
-        {"--windowed", FuzloApp::eCMDLine_Normal, false, 0, "--windowed"},
-        {"-x\x1b[2J", FuzloApp::eCMDLine_Normal, false, 0, "-x?[2J"},
         {"\"/home/p/Tom.cat\"", FuzloApp::eCMDLine_Normal, false, 0, nullptr},
     };
     for (const CommandLineCase& c : cases) {
         g_SSvGlobals->m_screenSaverMode = false;
         g_SSvGlobals->m_preview = false;
         g_SSvGlobals->m_parentWindow = 0;
+        EXPECT_EQ(UnknownCommandLineOption(c.text), "") << c.text;
         testing::internal::CaptureStderr();
         EXPECT_EQ(g_FuzloApp.ParseCommandLine(c.text), c.mode) << c.text;
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(g_SSvGlobals->m_screenSaverMode, c.mode == FuzloApp::eCMDLine_ScreenSaver) << c.text;
         EXPECT_EQ(g_SSvGlobals->m_preview, c.preview) << c.text;
         EXPECT_EQ(g_SSvGlobals->m_parentWindow, c.parent) << c.text;
-        if (c.ignored != nullptr)
-            EXPECT_EQ(said, std::string("Cubbit: unknown option \"") + c.ignored + "\" ignored\n") << c.text;
+        if (c.notice != nullptr)
+            EXPECT_EQ(said.rfind(std::string("Cubbit: \"") + c.notice + "\" starts no screen saver", 0), 0u)
+                << c.text << ": " << said;
         else
             EXPECT_EQ(said, "") << c.text;
     }
     g_SSvGlobals->m_screenSaverMode = false;
+}
+
+// Options of no start mode are named (their first word, control characters
+// shown as '?') so that the program can refuse them before it starts.
+TEST_F(FuzloAppTest, OptionsOfNoStartModeAreNamed)
+{
+    const struct {
+        const char* line;
+        const char* option;
+    } cases[] = {
+        {"--bogus", "--bogus"},
+        {"/x", "/x"},
+        {"/k extra", "/k"},
+        {"-", "-"},
+        {"/", "/"},
+        {"--help extra", "--help"},
+        {"-x\x1b[2J", "-x?[2J"},
+        {"/home/p/Tom.baby", "/home/p/Tom.baby"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnknownCommandLineOption(c.line), c.option) << c.line;
+    EXPECT_EQ(UnknownCommandLineOption("/" + std::string(300, 'q')).size(), 200u);
 }
 
 TEST_F(FuzloAppTest, PrivateMessagesActOnlyWithTheTag)

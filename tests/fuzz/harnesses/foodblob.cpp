@@ -25,6 +25,14 @@
 #include "ModuleHarness.h"
 #include "WorldHarness.h"
 
+// The starter program and a first small world, made before the first input.
+CUBBIT_FUZZ_SETUP(foodblob)
+{
+    fuzz::InstallStarterProgram();
+    fuzz::MakeSmallWorld();
+    fuzz::EndSmallWorld();
+}
+
 CUBBIT_FUZZ_HARNESS(foodblob)
 {
     fuzz::SetUpEnvironment();

@@ -57,6 +57,17 @@ std::string SmallMidi()
 
 } // namespace
 
+// The starter program with its catalogues, the song folder and a first
+// small world, made before the first input.
+CUBBIT_FUZZ_SETUP(recordbinding)
+{
+    fuzz::InstallStarterProgram();
+    fuzz::WriteProgramFile("Resource/Songz/Fuzz Song.wav", SmallWave());
+    fuzz::WriteProgramFile("Resource/Songz/Fuzz Song.mid", SmallMidi());
+    fuzz::MakeSmallWorld();
+    fuzz::EndSmallWorld();
+}
+
 CUBBIT_FUZZ_HARNESS(recordbinding)
 {
     fuzz::SetUpEnvironment();
