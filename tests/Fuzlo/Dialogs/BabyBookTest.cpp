@@ -324,7 +324,7 @@ TEST_F(BabyBookTest, AFailedWriteKeepsTheOldFileAndIsReported)
 
 TEST_F(BabyBookTest, NamesAndFoldersThatCannotHoldABookAreReported)
 {
-    for (const char* name : {"", "../Ana", "a/b"}) {
+    for (const char* name : {"", "../Ana", "a/b", ".", ".."}) {
         m_Backend->ClearLogs();
         EXPECT_FALSE(m_Book->load_baby_book(name)) << name;
         EXPECT_EQ(m_Backend->MessageBoxLog().size(), 1u) << name;
