@@ -225,7 +225,9 @@ std::string DefaultPlayerDataFolder()
 const std::vector<std::string>& PlayerDataSubfolders()
 {
     static const std::vector<std::string>* s_Folders = new std::vector<std::string>{
-        "\\Adopted Cubbit", "\\Rizeziz'a Razur", "\\Fuzlo Missing Breedz", "\\Resource\\Keys", "\\Resource\\Personalities"};
+        "\\Adopted Cubbit", "\\Rizeziz'a Razur", "\\Fuzlo Missing Breedz", "\\Resource\\Keys", "\\Resource\\Personalities",
+        // The babies that ran away and older files that failed their check.
+        "\\RunAway Fuzlo", "\\Invalid Fuzlo II Fuzlo"};
     return *s_Folders;
 }
 

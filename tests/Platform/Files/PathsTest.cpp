@@ -163,6 +163,8 @@ TEST_F(PathsTest, PlayerFoldersLiveInThePlayerDataFolder)
         {"\\Resource\\Personalities\\Dog.pers", data / "Resource" / "Personalities" / "Dog.pers"},
         {"\\Rizeziz'a Razur\\Ann2.baby", data / "Rizeziz'a Razur" / "Ann2.baby"},
         {"\\Fuzlo Missing Breedz\\old.baby", data / "Fuzlo Missing Breedz" / "old.baby"},
+        {"\\RunAway Fuzlo\\Ann.baby", data / "RunAway Fuzlo" / "Ann.baby"},
+        {"\\Invalid Fuzlo II Fuzlo\\old.baby", data / "Invalid Fuzlo II Fuzlo" / "old.baby"},
         // Not the player's: the program folder's own.
         {"\\Art\\palette.bmp", root / "Art" / "palette.bmp"},
         {"\\Resource\\Voda\\Ball.toy", root / "Resource" / "Voda" / "Ball.toy"},
