@@ -636,11 +636,20 @@ TEST(MoveBadFuzloFileTest, MovesIntoTheFolderAndLeavesAFileItCannotMove)
     EXPECT_FALSE(fs::exists(sandbox.Program() / "Adopted Cubbit" / "Old.baby"));
     EXPECT_TRUE(fs::exists(sandbox.Program() / "Moved Away" / "Old.baby"));
 
-    // A folder of that name in the way: the file stays where it was.
+    // A folder of that name in the way stays: the file takes the next free
+    // name.
     sandbox.Write("Adopted Cubbit/Kept.baby", "kept");
     fs::create_directories(sandbox.Program() / "Moved Away" / "Kept.baby");
-    FuzloInfo::MoveBadFuzloFile("\\Adopted Cubbit\\Kept.baby", "\\Moved Away");
-    EXPECT_TRUE(fs::exists(sandbox.Program() / "Adopted Cubbit" / "Kept.baby"));
+    std::string moved;
+    EXPECT_TRUE(FuzloInfo::MoveBadFuzloFile("\\Adopted Cubbit\\Kept.baby", "\\Moved Away", &moved));
+    EXPECT_TRUE(fs::is_directory(sandbox.Program() / "Moved Away" / "Kept.baby"));
+    EXPECT_EQ(moved, (sandbox.Program() / "Moved Away" / "Kept 2.baby").string());
+    EXPECT_TRUE(fs::exists(sandbox.Program() / "Moved Away" / "Kept 2.baby"));
+    // A file that cannot be moved (its folder cannot be made) stays.
+    sandbox.Write("Adopted Cubbit/Stays.baby", "stays");
+    sandbox.Write("Blocked", "a file where the folder would be");
+    EXPECT_FALSE(FuzloInfo::MoveBadFuzloFile("\\Adopted Cubbit\\Stays.baby", "\\Blocked"));
+    EXPECT_TRUE(fs::exists(sandbox.Program() / "Adopted Cubbit" / "Stays.baby"));
     // Nothing to move: nothing happens.
     FuzloInfo::MoveBadFuzloFile("\\Adopted Cubbit\\None.baby", "\\Moved Away");
     EXPECT_FALSE(fs::exists(sandbox.Program() / "Moved Away" / "None.baby"));
