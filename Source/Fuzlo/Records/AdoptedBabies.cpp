@@ -5,8 +5,8 @@
 // the saves hold it while the program runs.
 
 #include <algorithm>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
