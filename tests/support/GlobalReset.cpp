@@ -9,6 +9,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
 #include "Foundation/FolderChanges.h"
+#include "Foundation/SaveFailures.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
 #include "Foundation/XDownload.h"
@@ -198,6 +199,7 @@ void ResetGlobalState()
     XApex::lastClearedError = eErrNone;
     XApex::theirErrorParamString1[0] = '\0';
     XApex::theirErrorParamString2[0] = '\0';
+    ResetSaveFailures();
     ResetPlatformHooks();
     // Messages left in the queue belong to no later test; the new backend
     // starts with no windows, no log and no scripted answers. A window left

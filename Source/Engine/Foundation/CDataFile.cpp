@@ -1,8 +1,11 @@
 #include "Foundation/CDataFile.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Foundation/CShlGlobals.h"
@@ -50,9 +53,53 @@ bool BuildLargeValuePath(const char* name, char* fullPath)
     return std::strlen(fullPath) < static_cast<size_t>(cMaxPath - 1);
 }
 
+// Whether `text` ends with `tail`, ignoring ASCII case and taking '/' and
+// '\\' as the same separator.
+bool EndsWithFolder(std::string_view text, std::string_view tail)
+{
+    if (text.size() < tail.size())
+        return false;
+    text.remove_prefix(text.size() - tail.size());
+    for (size_t i = 0; i < tail.size(); ++i) {
+        char a = text[i] == '/' ? '\\' : text[i];
+        char b = tail[i] == '/' ? '\\' : tail[i];
+        if (std::tolower(static_cast<unsigned char>(a)) != std::tolower(static_cast<unsigned char>(b)))
+            return false;
+    }
+    return true;
+}
+
+// A stored path names a file of the keys folder of whatever program folder
+// wrote it; the program folder may since have moved (a copy, another
+// install prefix). Such a path is taken to the same file name in the
+// current keys folder: "<old folder>\Resource\Keys\<name>.lkv". Only a plain
+// ".lkv" file name directly in a folder ending in "\Resource\Keys" is
+// taken; anything else stays refused.
+bool RebaseKeysPath(char* path)
+{
+    const std::string_view stored(path);
+    const size_t cut = stored.find_last_of("\\/");
+    if (cut == std::string_view::npos)
+        return false;
+    const std::string_view fileName = stored.substr(cut + 1);
+    const std::string_view folder = stored.substr(0, cut);
+    constexpr std::string_view extension = cLargeValueExtension;
+    if (fileName.size() <= extension.size() || fileName.find("..") != std::string_view::npos ||
+        !EndsWithFolder(fileName, extension) || !EndsWithFolder(folder, cKeysFolder))
+        return false;
+    const std::string relative = std::string(cKeysFolder) + "\\" + std::string(fileName);
+    char rebased[cMaxPath];
+    CShlGlobals::MakeFullPath(relative.c_str(), rebased);
+    if (std::strlen(rebased) >= static_cast<size_t>(cMaxPath - 1) || !plat::IsFileInFolder(rebased, cKeysFolder))
+        return false;
+    SafeStringCopy(path, rebased, cMaxPath);
+    return true;
+}
+
 // The path held by a large value's store entry, when it can be trusted: a
-// zero-terminated string value that names a file in the keys folder. Old
-// binary data or a path anywhere else is never used.
+// zero-terminated string value that names a file in the keys folder (of
+// this program folder, or of the one that wrote it, see RebaseKeysPath).
+// Old binary data or a path anywhere else is never used.
 bool ReadTrustedPath(const plat::SettingsKey& key, const char* name, char* path)
 {
     uint32_t type = 0, size = 0;
@@ -62,21 +109,31 @@ bool ReadTrustedPath(const plat::SettingsKey& key, const char* name, char* path)
     std::memset(path, 0, cMaxPath);
     if (!key.QueryValue(name, path, cMaxPath) || path[size - 1] != '\0' || path[0] == '\0')
         return false;
-    return plat::IsFileInFolder(path, cKeysFolder);
+    return plat::IsFileInFolder(path, cKeysFolder) || RebaseKeysPath(path);
 }
 
-void WriteLargeValue(plat::SettingsKey& key, const char* name, const void* data, uint32_t size)
+// Writes a large value's file and its store entry; false with errno set
+// when either is not written.
+bool WriteLargeValue(plat::SettingsKey& key, const char* name, const void* data, uint32_t size)
 {
     char path[cMaxPath];
     if (ReadTrustedPath(key, name, path) && plat::WriteFileAtomically(path, data, size))
-        return;
+        return true;
 
     plat::CreateFolder(cResourceFolder);
-    if (!plat::CreateFolder(cKeysFolder) || !BuildLargeValuePath(name, path))
-        return;
+    if (!plat::CreateFolder(cKeysFolder))
+        return false;
+    if (!BuildLargeValuePath(name, path)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
     if (!plat::WriteFileAtomically(path, data, size))
-        return;
-    key.SetValue(name, cRegSz, path, static_cast<uint32_t>(std::strlen(path) + 1));
+        return false;
+    if (!key.SetValue(name, cRegSz, path, static_cast<uint32_t>(std::strlen(path) + 1))) {
+        errno = EIO;
+        return false;
+    }
+    return true;
 }
 
 // Reads a large value from its file: exactly size bytes and nothing more.
@@ -204,23 +261,40 @@ void CDataFile::GetKeys(char* rootBuffer, char* instBuffer) const
     GetInstKey(instBuffer);
 }
 
-void CDataFile::SetInstData(const char* name, const void* data, uint32_t size, uint32_t type)
+bool CDataFile::SetInstData(const char* name, const void* data, uint32_t size, uint32_t type)
 {
-    if (name == nullptr || data == nullptr || m_FullKey[0] == '\0')
-        return;
+    if (name == nullptr || data == nullptr || m_FullKey[0] == '\0') {
+        errno = EINVAL;
+        return false;
+    }
     // The key, the value and the shell's entry for the program folder go to
     // the store file in one save.
-    plat::SettingsWriteGroup group;
-    plat::SettingsKey key;
-    if (key.Create(m_FullKey)) {
-        if (size <= cMaxInlineSize)
-            key.SetValue(name, type, data, size);
-        else
-            WriteLargeValue(key, name, data, size);
-        key.Close();
+    bool stored = false;
+    int error = EIO;
+    {
+        plat::SettingsWriteGroup group;
+        plat::SettingsKey key;
+        if (key.Create(m_FullKey)) {
+            if (size <= cMaxInlineSize)
+                stored = key.SetValue(name, type, data, size);
+            else
+                stored = WriteLargeValue(key, name, data, size);
+            if (!stored && errno != 0)
+                error = errno;
+            key.Close();
+        }
+        if (std::strcmp(name, cRootPathName) == 0)
+            RegisterAppPath(data, size);
+        stored = group.End() && stored;
     }
-    if (std::strcmp(name, cRootPathName) == 0)
-        RegisterAppPath(data, size);
+    errno = stored ? 0 : error;
+    return stored;
+}
+
+std::string CDataFile::LargeValueFolder()
+{
+    char full[cMaxPath];
+    return plat::NativePath(CShlGlobals::MakeFullPath(cKeysFolder, full));
 }
 
 bool CDataFile::GetInstData(const char* name, void* buffer, uint32_t size, uint32_t /*type*/, bool readOnly)

@@ -47,8 +47,13 @@ public:
     // The key values are read from and written to (empty when unusable).
     const char* FullKey() const { return m_FullKey; }
 
-    // Writes size bytes under name with the given value type.
-    void SetInstData(const char* name, const void* data, uint32_t size, uint32_t type);
+    // Writes size bytes under name with the given value type. False, with
+    // errno set, when the value is not stored (what was stored before
+    // stays); a failure of the store file itself is also noted by the store
+    // (plat::TakeSettingsSaveFailure).
+    bool SetInstData(const char* name, const void* data, uint32_t size, uint32_t type);
+    // The native folder large values are kept in.
+    static std::string LargeValueFolder();
     // Reads a value into buffer; true only when the value exists and fits
     // (a shorter value leaves the rest of the buffer unchanged). A large
     // value (size above cMaxInlineSize) must have exactly size bytes. The

@@ -94,7 +94,8 @@ bool FindFiles::SearchFolder(const char* folder, const char* relativePath, const
 
     for (const plat::FolderEntry& entry : entries) {
         // A backslash in a name would read as a folder separator later.
-        if (!plat::MatchesWildcard(entry.name, pattern) || entry.name.find('\\') != std::string::npos
+        const bool backslash = entry.name.find('\\') != std::string::npos;
+        if (!plat::MatchesWildcard(entry.name, pattern) || (backslash && !(m_ListBackslashNames && relativeLength == 0))
             || relativeLength + entry.name.size() >= static_cast<size_t>(cMaxPath))
             continue;
         // A hook may change the current folder freely.

@@ -43,9 +43,15 @@ public:
     // paths); any other folder is relative to the current folder, and an
     // empty one is the current folder itself. Folders whose names match are
     // listed too. A file whose relative path and name together would not
-    // fit in cMaxPath characters, or a name holding a backslash, is skipped;
+    // fit in cMaxPath characters, or a name holding a backslash (unless
+    // SetListBackslashNames, in the searched folder itself), is skipped;
     // a missing folder gives nothing.
     void Find(const char* folder, const char* pattern, int depth);
+
+    // A list the player chooses from lists the searched folder's names that
+    // hold a backslash too (the caller refuses them by name, so the player
+    // learns why); GetFoundFile cannot tell such a name from a path.
+    void SetListBackslashNames(bool list) { m_ListBackslashNames = list; }
 
     int32_t GetNumFoundFiles() const { return m_Found.GetSize(); }
 
@@ -62,4 +68,5 @@ private:
         const char* startFolder);
 
     zqvector<FoundFileRecord> m_Found;
+    bool m_ListBackslashNames = false;
 };

@@ -108,6 +108,12 @@ enum ErrorType : int32_t {
     // The player's files that could not be read and were kept aside.
     eErrSettingsReset = 103,
     eErrSavedContentsReset = 104,
+    // Something the player made could not be saved; the file on disk stays.
+    eErrSaveFailed = 106,
+    // A baby file of the current format whose breed is not installed.
+    eErrBreedMissing = 107,
+    // A baby file whose name its baby could not be saved under.
+    eErrBabyFileNameRefused = 108,
 };
 
 // String id of the text of an error: 5599 + code (code 1 is string 5600).

@@ -8,6 +8,7 @@
 
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/SaveFailures.h"
 #include "Foundation/WarnErr.h"
 #include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/FileAccess.h"
@@ -152,6 +153,7 @@ bool BabyBook::write_out_all_data_to_file()
     if (result.Ok())
         return true;
     ReportBookError(m_BabyName, plat::NativePath(m_BookFile) + ": " + result.Reason());
+    NoteSaveFailure(ESaveKind::BabyBook, m_BabyName, plat::NativePath(m_BookFolder), result.Reason(), true);
     return false;
 }
 

@@ -243,6 +243,8 @@ void DoGetBabyFromGrandmasHouseDialog(int32_t n)
     char folder[cMaxPath];
     SafeStringCopy(folder, (program + "\\" + c_GrandmasHouseFolder + "\\").c_str(), sizeof folder);
     FindFiles files;
+    // Every baby there is listed, even one whose name cannot come back.
+    files.SetListBackslashNames(true);
     files.Find(folder, "*.baby", 0);
     if (n < 0 || n >= files.GetNumFoundFiles())
         return;

@@ -113,6 +113,8 @@ void PrepareGrandmasHousePopupMenu(plat::MenuHandle menu, int32_t base)
     SafeStringCopy(folder, (std::string(g_ShlGlobals->m_programFolder) + "\\Rizeziz'a Razur\\").c_str(),
                    sizeof folder);
     FindFiles files;
+    // Every baby there is listed, even one whose name cannot come back.
+    files.SetListBackslashNames(true);
     files.Find(folder, "*.baby", 0);
     const int32_t perColumn = ItemsPerColumn();
     const int32_t found = files.GetNumFoundFiles();

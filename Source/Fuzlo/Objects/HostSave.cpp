@@ -10,6 +10,7 @@
 // records (their file, or the store's value) are kept aside first, and the
 // player is told.
 
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "Characters/CharacterSprite.h"
 #include "Foundation/CDataFile.h"
 #include "Foundation/LoadInfo.h"
+#include "Foundation/SaveFailures.h"
 #include "Foundation/XDownload.h"
 #include "Graphics/Filmstrip.h"
 #include "Items/Sprite_Fridgeling.h"
@@ -214,7 +216,14 @@ void Host::save_contained_sprites(bool keep)
     }
     const std::vector<uint8_t> bytes = StreamOutZuraInfos(records);
     // The records go first: a count written without them reads as damaged.
-    g_DataFile.SetInstData(infoKey.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()), cRegBinary);
+    // Records that cannot be written leave the last saved ones and their
+    // count as they were; the player is told (a failure of the settings
+    // file itself is told as the settings').
+    if (!g_DataFile.SetInstData(infoKey.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()), cRegBinary)) {
+        if (bytes.size() > CDataFile::cMaxInlineSize)
+            NoteSaveFailure(ESaveKind::Room, m_HostName, CDataFile::LargeValueFolder(), std::strerror(errno));
+        return;
+    }
     uint8_t count[4];
     plat::StoreLE<int32_t>(count, static_cast<int32_t>(records.size()));
     g_DataFile.SetInstData(sizeKey.c_str(), count, sizeof count, cRegBinary);

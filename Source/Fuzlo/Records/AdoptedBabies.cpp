@@ -5,8 +5,12 @@
 // the saves hold it while the program runs.
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -16,6 +20,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FindFiles.h"
 #include "Foundation/PathUtil.h"
+#include "Foundation/SaveFailures.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
 #include "Objects/Match.h"
@@ -24,12 +29,14 @@
 #include "Platform/Files/FileMove.h"
 #include "Platform/Files/FileStatus.h"
 #include "Platform/Files/Folders.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/System/Clock.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Records/AdoptedBabyPath.h"
 #include "Records/FuzloInfo.h"
 #include "Records/VeterinaryHistory.h"
 #include "Shell/DirSpyTask.h"
+#include "Shell/FuzloApp.h"
 #include "Speech/VoiceRec.h"
 #include "World/Oberon.h"
 
@@ -41,6 +48,7 @@ constexpr int cImportCaption = 5512; // "Error During Import"
 constexpr int cImportProlog = 5554;  // "Error reading Cubbit II file:  "
 constexpr int cSaveCaption = 5536;   // "Can't Save Cubbit"
 constexpr int cSaveProlog = 5513;    // "Sorry:  "
+constexpr int cNoProlog = 5540;      // " "
 constexpr const char* cBreedMissingFolder = "\\Fuzlo Missing Breedz";
 constexpr int16_t cFirstAdoptedSessionID = 3000;
 constexpr int64_t cSecondsPerDay = 86400;
@@ -67,22 +75,46 @@ void WarnUnreadable(ErrorType code, const char* path)
 {
     if (InScreenSaver())
         return;
-    const char* full = CShlGlobals::MakeFullPath(path);
+    // The file as it is on disk (the player data folder), not the program
+    // folder's name for it.
+    const std::string full = plat::NativePath(CShlGlobals::MakeFullPath(path));
     // A deferred message still needs the error state; the shell clears it
     // when it shows the message.
-    if (WarnErr::WarningMessageString(code, full, cLoadCaption, cLoadProlog) != -2)
+    if (WarnErr::WarningMessageString(code, full.c_str(), cLoadCaption, cLoadProlog) != -2)
         XApex::ClearError();
 }
 
-// The import warning for a file whose breed is not installed, with its
+// A baby file that cannot be read is renamed aside under a free name
+// ("<name>.baby.corrupt", ".corrupt.1", ...) before anything can be saved
+// under its name, so the player's bytes are never overwritten.
+void KeepUnreadableAside(const char* path)
+{
+    const std::string native = plat::NativePath(CShlGlobals::MakeFullPath(path));
+    std::string aside;
+    if (plat::KeepFileAside(native, &aside))
+        std::fprintf(stderr, "Cubbit: the baby file %s could not be read; it was kept as %s\n", native.c_str(),
+            aside.c_str());
+    else
+        std::fprintf(stderr, "Cubbit: the baby file %s could not be read, nor set aside\n", native.c_str());
+}
+
+// The warning for a file whose breed is not installed, with its
 // don't-show-again switch; none while the program runs as the screen saver.
-void WarnMissingBreed(const char* path)
+// A file of the older format gets the import warning; a current one says
+// where it went and how to bring the baby back.
+void WarnMissingBreed(const char* path, bool olderFormat, const std::string& moved)
 {
     if (InScreenSaver())
         return;
     bool* show = g_DlgGlobals != nullptr ? &g_DlgGlobals->m_warnAboutNoBreed : nullptr;
-    const int answer = WarnErr::WarningMessageWithShutoff(eErrImportBreedMissing, cImportCaption, cImportProlog, show,
-        0, CShlGlobals::MakeFullPath(path), nullptr, 0);
+    const std::string native = plat::NativePath(CShlGlobals::MakeFullPath(path));
+    std::fprintf(stderr, "Cubbit: the breed of the baby file %s is not installed; %s%s\n", native.c_str(),
+        moved.empty() ? "the file could not be moved and stays where it is" : "it was moved to ", moved.c_str());
+    const int answer = olderFormat
+        ? WarnErr::WarningMessageWithShutoff(eErrImportBreedMissing, cImportCaption, cImportProlog, show, 0,
+              native.c_str(), nullptr, 0)
+        : WarnErr::WarningMessageWithShutoff(eErrBreedMissing, cLoadCaption, cNoProlog, show, 0, native.c_str(),
+              moved.empty() ? native.c_str() : moved.c_str(), 0);
     if (answer != -2)
         XApex::ClearError();
 }
@@ -128,9 +160,12 @@ void ApplyNeglectRule(FuzloInfo& record, int32_t& lastTime, int32_t mark, int32_
     if (Days(lastTime, mark) <= 0 || Days(mark, now) <= 0 ||
         record.GetBiorhythmValue(FuzloInfo::c_NeglectBiorhythm) >= limit)
         return;
-    if (!record.GetIsDependent() && record.m_SecondRecord.Get() == nullptr)
+    // The step comes from the file and may be any 32-bit number.
+    if (!record.GetIsDependent() && record.m_SecondRecord.Get() == nullptr) {
+        const int64_t raised = static_cast<int64_t>(record.GetBiorhythmValue(FuzloInfo::c_NeglectBiorhythm)) + step;
         record.SetBiorhythmValue(FuzloInfo::c_NeglectBiorhythm,
-            record.GetBiorhythmValue(FuzloInfo::c_NeglectBiorhythm) + step);
+            static_cast<int32_t>(std::clamp<int64_t>(raised, INT32_MIN, INT32_MAX)));
+    }
     lastTime = mark;
 }
 
@@ -138,9 +173,9 @@ void ApplyNeglectRule(FuzloInfo& record, int32_t& lastTime, int32_t mark, int32_
 // age, up to 100.
 void AgeOneDay(FuzloInfo& record)
 {
-    int32_t age = record.GetAge();
-    age += age > FuzloInfo::GetJuvenileAge() ? 6 : 3;
-    record.SetBiorhythmValue(FuzloInfo::c_AgeBiorhythm, std::min(age, 100));
+    const int32_t age = record.GetAge();
+    const int32_t older = age >= 100 ? 100 : age + (age > FuzloInfo::GetJuvenileAge() ? 6 : 3);
+    record.SetBiorhythmValue(FuzloInfo::c_AgeBiorhythm, std::min(older, 100));
     record.m_NewDayFlag = true;
     record.m_OutTodayCount = 0;
 }
@@ -148,6 +183,12 @@ void AgeOneDay(FuzloInfo& record)
 std::string AdoptedFolder()
 {
     return std::string("\\") + c_AdoptedBabyFolder;
+}
+
+// The adopted-babies folder as it is on disk.
+std::string AdoptedFolderOnDisk()
+{
+    return plat::NativePath(CShlGlobals::MakeFullPath(AdoptedFolder().c_str()));
 }
 
 void CreateAdoptedFolder()
@@ -174,9 +215,11 @@ bool FuzloInfo::LoadAnAdoptedPet(const char* path, LoadInfo& info, FuzloInfo& re
     bool breedMissing = false;
     if (!LoadAPet(in, header, record, headerOnly, spare, breedMissing)) {
         if (breedMissing) {
-            MoveBadFuzloFile(path, cBreedMissingFolder);
-            WarnMissingBreed(path);
+            std::string moved;
+            MoveBadFuzloFile(path, cBreedMissingFolder, &moved);
+            WarnMissingBreed(path, header.itsVersion == cLoadInfoOldVersion, moved);
         } else {
+            KeepUnreadableAside(path);
             WarnUnreadable(eErrDataCorruption, path);
         }
         return false;
@@ -190,22 +233,61 @@ bool FuzloInfo::LoadAnAdoptedPet(const char* path, LoadInfo& info, FuzloInfo& re
     return true;
 }
 
-void FuzloInfo::MoveBadFuzloFile(const char* file, const char* folder)
+bool FuzloInfo::MoveBadFuzloFile(const char* file, const char* folder, std::string* moved)
 {
     if (file == nullptr || folder == nullptr)
-        return;
+        return false;
     char source[cMaxPath];
     char target[cMaxPath];
     CShlGlobals::MakeFullPath(file, source);
     CShlGlobals::MakeFullPath(folder, target);
-    const char* name = FileNameOf(source);
-    // A path cut to fit the buffer would name another file.
-    if (*name == '\0' || std::strlen(target) + 1 + std::strlen(name) >= sizeof target)
-        return;
+    const std::string name = FileNameOf(source);
+    if (name.empty())
+        return false;
     plat::CreateFolder(target);
-    std::strcat(target, "\\");
-    std::strcat(target, name);
-    plat::MoveFileTo(source, target);
+    // "<stem><extension>", then "<stem> 2<extension>", ...
+    const size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string extension = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+    constexpr int cMaxTries = 1000;
+    for (int n = 1; n <= cMaxTries; ++n) {
+        const std::string candidate =
+            std::string(target) + "\\" + (n == 1 ? name : stem + " " + std::to_string(n) + extension);
+        // A path cut to fit a path buffer would name another file.
+        if (candidate.size() >= static_cast<size_t>(cMaxPath))
+            return false;
+        const plat::MoveResult result = plat::MoveFileNoReplace(source, candidate);
+        if (result.outcome == plat::MoveOutcome::TargetExists)
+            continue;
+        if (result.outcome != plat::MoveOutcome::Moved)
+            return false;
+        if (moved != nullptr)
+            *moved = plat::NativePath(candidate);
+        return true;
+    }
+    return false;
+}
+
+bool FuzloInfo::AcceptBabyFileName(const char* folder, const char* fileName)
+{
+    std::string name = fileName != nullptr ? fileName : "";
+    const std::string extension = ".baby";
+    if (name.size() >= extension.size() &&
+        SameTextIgnoringCase(name.substr(name.size() - extension.size()).c_str(), extension.c_str()))
+        name.resize(name.size() - extension.size());
+    if (IsSafeBabyFileName(name))
+        return true;
+    static std::set<std::string> told;
+    // The name as it is on disk: a backslash in it is no separator.
+    const std::string native = plat::NativePath(CShlGlobals::MakeFullPath(folder)) + "/" + fileName;
+    if (!told.insert(native).second)
+        return false;
+    std::fprintf(stderr, "Cubbit: the baby file %s has a name a baby cannot be saved under; it was left as it is\n",
+        native.c_str());
+    if (!InScreenSaver() && WarnErr::WarningMessageString(eErrBabyFileNameRefused, native.c_str(), cLoadCaption,
+            cNoProlog) != -2)
+        XApex::ClearError();
+    return false;
 }
 
 int FuzloInfo::SessionIDtoIndex(int16_t sessionID)
@@ -248,6 +330,8 @@ void FuzloInfo::LoadAdoptedPets()
 {
     const std::string folder = AdoptedFolder();
     FindFiles finder;
+    // Names a baby cannot be saved under are listed to be refused aloud.
+    finder.SetListBackslashNames(true);
     finder.Find(folder.c_str(), "*.baby", 0);
 
     // The file time of each entry, parallel to the tables; entries already
@@ -259,6 +343,8 @@ void FuzloInfo::LoadAdoptedPets()
     for (int32_t f = 0; f < finder.GetNumFoundFiles(); ++f) {
         char name[cMaxPath];
         finder.GetFoundFileName(f, name);
+        if (!AcceptBabyFileName(folder.c_str(), name))
+            continue;
         const std::string path = folder + "\\" + name;
         auto record = std::make_unique<FuzloInfo>();
         LoadInfo info;
@@ -334,8 +420,12 @@ bool FuzloInfo::SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo& record, bool r
     std::string path;
     // A record its breed has not completed would replace the older file
     // with one that lacks the genome and attitudes.
-    if (record.m_V2TransferData != nullptr || !MakeAdoptedBabyPath("", info.itsName, path))
+    if (record.m_V2TransferData != nullptr)
         return false;
+    if (!MakeAdoptedBabyPath("", info.itsName, path)) {
+        NoteSaveFailure(ESaveKind::Baby, info.itsName, AdoptedFolderOnDisk(), "the name cannot name a file");
+        return false;
+    }
 
     if (refresh) {
         zqvector<ZuraSprite*> babies;
@@ -355,20 +445,32 @@ bool FuzloInfo::SaveAnAdoptedPet(const LoadInfo& info, FuzloInfo& record, bool r
     CreateAdoptedFolder();
 
     for (;;) {
+        errno = 0;
         if (SaveAPet(path.c_str(), info, record)) {
             if (s_SavedFileObserverForTesting != nullptr)
                 s_SavedFileObserverForTesting(path);
             return true;
         }
-        // Inside a frame the warning waits for the frame's end (-2) and the
-        // save reports false; outside one the player may try again.
-        const int answer =
-            WarnErr::WarningMessageString(eErrCantSave, info.itsName, cSaveCaption, cSaveProlog,
-                plat::mb::RetryCancel | plat::mb::IconStop);
+        const std::string why = errno != 0 ? std::strerror(errno) : "the baby's record is not complete";
+        const std::string where = AdoptedFolderOnDisk() + ": " + why;
+        // The player hears of failed baby saves once in a run; later ones
+        // are noted only (the files on disk stay as they were).
+        // Inside a frame no question can be asked: the one path for failed
+        // saves tells the player after the frame.
+        if (SaveFailureNoted(ESaveKind::Baby) || g_FuzloApp.m_InDrawFrame) {
+            NoteSaveFailure(ESaveKind::Baby, info.itsName, AdoptedFolderOnDisk(), why);
+            return false;
+        }
+        // Outside a frame the player may try again.
+        const std::string what = std::string("the baby ") + info.itsName;
+        const int answer = WarnErr::WarningMessageString2(eErrSaveFailed, what.c_str(), where.c_str(), cSaveCaption,
+            cSaveProlog, plat::mb::RetryCancel | plat::mb::IconStop);
         if (answer != -2)
             XApex::ClearError();
-        if (answer != plat::kIdRetry)
+        if (answer != plat::kIdRetry) {
+            NoteSaveFailure(ESaveKind::Baby, info.itsName, AdoptedFolderOnDisk(), why, answer != -1);
             return false;
+        }
     }
 }
 

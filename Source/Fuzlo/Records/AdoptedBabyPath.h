@@ -14,8 +14,8 @@ extern const char* const c_AdoptedBabyFolder;
 // (the name plus ".baby" within 255 bytes).
 constexpr size_t cMaxBabyFileNameLength = 250;
 
-// Whether the name can name a baby's file: not empty, no path separators
-// ('\' or '/'), no "..", no control characters, at most
+// Whether the name can name a baby's file: not empty, not dots only, no
+// path separators ('\' or '/'), no "..", no control characters, at most
 // cMaxBabyFileNameLength bytes.
 bool IsSafeBabyFileName(std::string_view name);
 

@@ -234,9 +234,19 @@ public:
     // load type (OlderBabyFile.cpp).
     static int32_t CheckForValidV2Pet(const char* path);
     // Moves a file into a folder (both relative to the program folder),
-    // creating the folder and replacing a file of the same name there.
-    // Nothing is reported; a file that cannot be moved stays where it was.
-    static void MoveBadFuzloFile(const char* file, const char* folder);
+    // creating the folder. A file already there is never replaced: the
+    // moved file takes the first free name of "<name>.baby",
+    // "<name> 2.baby", "<name> 3.baby", ... True once moved, with the native
+    // path it was moved to in `moved` (optional); a file that cannot be
+    // moved stays where it was.
+    // Whether a baby file of the adopted-babies folder has a name its baby
+    // can be saved under again (IsSafeBabyFileName of the name without
+    // ".baby"). A file that has not is left as it is and the player is told
+    // (once per file name in a run) which file and why; its baby is not
+    // brought in, so no change to it can be lost.
+    static bool AcceptBabyFileName(const char* folder, const char* fileName);
+
+    static bool MoveBadFuzloFile(const char* file, const char* folder, std::string* moved = nullptr);
 
     // Ages in days (biorhythm 8) at which the life stages begin.
     static int32_t GetNewbornAge() { return 0; }

@@ -1,5 +1,8 @@
 #include "Records/OlderBabyFile.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <cstring>
 #include <istream>
 #include <memory>
@@ -119,7 +122,11 @@ bool LoadAV2Pet(std::istream& in, FuzloInfo& record, uint16_t bodyChecksum)
     for (int i = 0; i < 4; ++i)
         record.SetBiorhythmValue(i, I32At(v2, c_BiorhythmsAt + 4 * i));
     record.SetBiorhythmValue(7, I32At(v2, c_NeglectAt));
-    record.SetBiorhythmValue(FuzloInfo::c_AgeBiorhythm, I32At(v2, c_AgeAt) + FuzloInfo::GetJuvenileAge());
+    // The stored age is any 32-bit number: the sum is taken wide and
+    // clamped, as the brain clamps it again.
+    const int64_t age = static_cast<int64_t>(I32At(v2, c_AgeAt)) + FuzloInfo::GetJuvenileAge();
+    record.SetBiorhythmValue(FuzloInfo::c_AgeBiorhythm,
+        static_cast<int32_t>(std::clamp<int64_t>(age, INT32_MIN, INT32_MAX)));
 
     auto transfer = std::make_unique<FuzloInfoV2TransferData>();
     for (int32_t i = 0; i < FuzloInfoV2TransferData::c_NumValues; ++i)

@@ -70,10 +70,14 @@ std::vector<FoundBaby> ReadBabyHeaders(const char* folder)
 {
     std::vector<FoundBaby> found;
     FindFiles finder;
+    // Names a baby cannot be saved under are listed to be refused aloud.
+    finder.SetListBackslashNames(true);
     finder.Find(folder, "*.baby", 0);
     for (int32_t i = 0; i < finder.GetNumFoundFiles(); ++i) {
         char name[cMaxPath];
         finder.GetFoundFileName(i, name);
+        if (!FuzloInfo::AcceptBabyFileName(folder, name))
+            continue;
         const std::string path = FolderFile(folder, name);
         // Only plain files are opened: a FIFO, a device, a socket or a
         // folder named like a baby file is passed over untouched.

@@ -13,6 +13,7 @@
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/SaveFailures.h"
 #include "Foundation/WarnErr.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XDrawPort.h"
@@ -357,6 +358,7 @@ void FuzloApp::ReportSettingsSaveFailure() const
 {
     const bool canShowBox = g_ShlGlobals != nullptr && plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow) && !m_InDrawFrame;
     ReportResetNotices(canShowBox);
+    ReportSaveFailures(canShowBox);
     std::string reason;
     if (!plat::TakeSettingsSaveFailure(reason))
         return;
@@ -457,6 +459,9 @@ void FuzloApp::Cleanup()
     int32_t quitCode = 0;
     const bool quitAsked = plat::TakeQuitRequest(quitCode);
     ReportSettingsSaveFailure();
+    // What could not be saved as the program ends is told even though the
+    // window has gone.
+    ReportSaveFailures(g_ShlGlobals != nullptr && !m_InDrawFrame);
     plat::InvalidateAllWindows(true);
     if (m_Error != eErrNone) {
         // The message reads the current error; an error recorded without it

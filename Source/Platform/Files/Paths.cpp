@@ -231,7 +231,9 @@ const std::vector<std::string>& PlayerDataSubfolders()
 {
     static const std::vector<std::string>* s_Folders = new std::vector<std::string>{
         "\\Adopted Cubbit", "\\Rizeziz'a Razur", "\\Fuzlo Missing Breedz", "\\Resource\\Keys", "\\Resource\\Personalities",
-        "\\Baby Book", "\\BabyPix"};
+        "\\Baby Book", "\\BabyPix",
+        // The babies that ran away and older files that failed their check.
+        "\\RunAway Fuzlo", "\\Invalid Fuzlo II Fuzlo"};
     return *s_Folders;
 }
 

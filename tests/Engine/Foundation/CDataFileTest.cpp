@@ -13,6 +13,7 @@
 #include "Foundation/CDataFile.h"
 #include "Foundation/CShlGlobals.h"
 #include "support/TestSandbox.h"
+#include "Platform/Files/Module.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Settings/SettingsStore.h"
 
@@ -310,6 +311,57 @@ TEST_F(CDataFileTest, LargeValuePathsOutsideTheKeysFolderAreNeverUsed)
         ASSERT_TRUE(Stored("Big", &type, &stored));
         EXPECT_EQ(type, cRegSz);
         EXPECT_EQ(stored, Sz(FullPathOf("\\Resource\\Keys\\Big.lkv")));
+    }
+}
+
+// A large value written by the program in one folder is read by the same
+// program started from a copy elsewhere or an install under another prefix
+// (the stored path names the old folder), with or without a player data
+// folder, and a rewrite lands in the current keys folder.
+TEST_F(CDataFileTest, LargeValuesSurviveAMoveOfTheProgramFolder)
+{
+    const std::string large = Pattern(2500, 9);
+    for (const bool dataFolder : {false, true}) {
+        SCOPED_TRACE(dataFolder ? "player data folder" : "keys in the program folder");
+        const fs::path first = root / (dataFolder ? "first-d" : "first");
+        const fs::path moved = root / (dataFolder ? "moved-d" : "moved");
+        fs::create_directories(first / "Resource");
+        plat::SetProgramFolder(first.string());
+        fs::current_path(first);
+        if (dataFolder) {
+            plat::SetPlayerDataFolder((root / "data").string());
+            std::string error;
+            ASSERT_TRUE(plat::PreparePlayerDataFolder(error)) << error;
+        }
+        // The shell's settings name the program folder, as in the game.
+        NewGlobals(plat::ProgramModule());
+        data.SetInstData("Big", large.data(), 2500, cRegBinary);
+        DeleteGlobals();
+        fs::copy(first, moved, fs::copy_options::recursive);
+        plat::SetProgramFolder(moved.string());
+        fs::current_path(moved);
+        NewGlobals(plat::ProgramModule());
+        if (!dataFolder)
+            fs::remove_all(first); // an install under another prefix: the old one is gone
+
+        std::string back(2500, '\0');
+        EXPECT_TRUE(data.GetInstData("Big", back.data(), 2500, cRegBinary, true));
+        EXPECT_TRUE(back == large);
+        uint32_t size = 0;
+        EXPECT_TRUE(data.GetInstDataSize("Big", size, true));
+        EXPECT_EQ(size, 2500u);
+
+        const std::string second = Pattern(2600, 10);
+        data.SetInstData("Big", second.data(), 2600, cRegBinary);
+        const fs::path keys = dataFolder ? root / "data" / "Resource" / "Keys" : moved / "Resource" / "Keys";
+        EXPECT_TRUE(ReadFile(keys / "Big.lkv") == second);
+        back.assign(2600, '\0');
+        EXPECT_TRUE(data.GetInstData("Big", back.data(), 2600, cRegBinary, true));
+        DeleteGlobals();
+        plat::SetPlayerDataFolder("");
+        plat::SetProgramFolder(program.string());
+        fs::current_path(program);
+        data.DelInstData("Big");
     }
 }
 

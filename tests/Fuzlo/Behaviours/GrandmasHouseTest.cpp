@@ -17,6 +17,8 @@
 #include "Platform/Files/FileMove.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/Widgets/FileDialog.h"
+#include "Dialogs/PopupMenus.h"
+#include "Platform/Widgets/Menu.h"
 #include "Shell/StandInCalls.h"
 #include "support/SavedBabies.h"
 
@@ -271,6 +273,31 @@ TEST_F(GrandmasHouseTest, GettingBackTakesTheFirstFreeNameAndIsRefusedAtThreeOut
     EXPECT_NE(m_Backend->MessageBoxLog().back().text.find("three Adopted Cubbit"), std::string::npos);
     EXPECT_TRUE(fs::exists(House() / "Bo.baby"));
     hand->RemoveBabyFromCribList(first);
+}
+
+// A file there whose name holds a backslash is listed like the others, and
+// getting it back is refused with warning 17 naming it; nothing moves.
+TEST_F(GrandmasHouseTest, ANameWithABackslashIsListedAndRefusedAloud)
+{
+    fs::create_directories(House());
+    fs::create_directories(Adopted());
+    const std::string evil = "..\\..\\evil";
+    std::ofstream(House() / (evil + ".baby"), std::ios::binary) << "evil";
+    plat::MenuHandle menu = plat::CreateMenuPopup();
+    PrepareGrandmasHousePopupMenu(menu, 100);
+    ASSERT_EQ(plat::MenuItemCount(menu), 1);
+    plat::MenuEntryInfo item;
+    item.mask = plat::mim::Text;
+    ASSERT_TRUE(plat::GetMenuEntryInfo(menu, 0, true, item));
+    EXPECT_EQ(item.text, evil);
+    plat::DestroyMenuObject(menu);
+
+    DoGetBabyFromGrandmasHouseDialog(0);
+    ASSERT_EQ(Warnings(), 1U);
+    EXPECT_NE(m_Backend->MessageBoxLog().back().text.find(evil), std::string::npos)
+        << m_Backend->MessageBoxLog().back().text;
+    EXPECT_EQ(Read(House() / (evil + ".baby")), "evil");
+    EXPECT_TRUE(fs::is_empty(Adopted()));
 }
 
 TEST_F(GrandmasHouseTest, ARenameWritesTheNewFileFirstAndAFailedSaveKeepsTheOldOne)

@@ -16,8 +16,10 @@
 #include "Foundation/CDataFile.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/LoadInfo.h"
+#include "Foundation/SaveFailures.h"
 #include "OptionsFixture.h"
 #include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Draw/Gdi.h"
 #include "Platform/Widgets/Dialog.h"
@@ -328,16 +330,27 @@ TEST_F(BabyBookTest, AFailedWriteKeepsTheOldFileAndIsReported)
     m_Book->add_new_page_to_end_of_book("z.bmp", "new", false);
     plat::SetAtomicWriteFaultForTesting({plat::AtomicWriteStep::Write, 28, 10, 0});
     m_Backend->ClearLogs();
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(m_Book->close_baby_book());
+    const std::string err = ::testing::internal::GetCapturedStderr();
     plat::SetAtomicWriteFaultForTesting({});
     EXPECT_EQ(ReadBook("Ana"), before);
     ASSERT_EQ(m_Backend->MessageBoxLog().size(), 1u);
     EXPECT_NE(m_Backend->MessageBoxLog()[0].text.find("Ana"), std::string::npos);
+    // Also on the standard error, naming the book's folder.
+    EXPECT_EQ(err.rfind("Cubbit: the Baby Book of Ana could not be saved in " + plat::NativePath(m_Book->m_BookFolder) +
+                            ": ", 0),
+              0u)
+        << err;
+    EXPECT_TRUE(SaveFailureNoted(ESaveKind::BabyBook));
+    // The box shown, the failure is not boxed again later.
+    ReportSaveFailures(true);
+    EXPECT_EQ(m_Backend->MessageBoxLog().size(), 1u);
 }
 
 TEST_F(BabyBookTest, NamesAndFoldersThatCannotHoldABookAreReported)
 {
-    for (const char* name : {"", "../Ana", "a/b"}) {
+    for (const char* name : {"", "../Ana", "a/b", ".", ".."}) {
         m_Backend->ClearLogs();
         EXPECT_FALSE(m_Book->load_baby_book(name)) << name;
         EXPECT_EQ(m_Backend->MessageBoxLog().size(), 1u) << name;

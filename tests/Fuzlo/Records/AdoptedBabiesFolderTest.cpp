@@ -1,7 +1,8 @@
 // The start-up load of the adopted-babies folder: empty and missing
 // folders, a session-identifier clash written back inside the watcher's
 // lock, a GUID clash told apart without a write, a carrier and its
-// dependent, a damaged file left in place with its warning, the neglect
+// dependent, a damaged file kept aside with its warning, names that could
+// not be saved again, the neglect
 // rules and the daily ageing.
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/PathUtil.h"
 #include "Platform/Files/Module.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/System/Clock.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "Records/FuzloInfo.h"
@@ -100,32 +102,165 @@ TEST_F(AdoptedBabiesFolderTest, ASessionIdentifierClashIsWrittenBackInsideTheLoc
     EXPECT_EQ(StandInCallLog()[1].name, "DirSpyTask::UnlockAdoptedBabys");
 }
 
-TEST_F(AdoptedBabiesFolderTest, ADamagedFileIsReportedAndLeftInPlace)
+// A file that cannot be read (a damaged body, cut short, random bytes,
+// empty) is set aside under a free name before anything can be written
+// under its name, its bytes as they were; the box names the file where it
+// really is (the player data folder), and a baby saved later under the same
+// name leaves the damaged bytes alone.
+TEST_F(AdoptedBabiesFolderTest, ADamagedFileIsKeptAsideAndNamedWhereItIs)
 {
+    // The new data folder takes a copy of the program folder's babies.
     Put("Good.baby", 3001);
-    Put("Bad.baby", 3002);
-    const fs::path bad = m_Sandbox.Program() / "Adopted Cubbit" / "Bad.baby";
-    std::string bytes;
+    const fs::path data = m_Sandbox.Root() / "data";
+    plat::SetPlayerDataFolder(data.string());
+    std::string error;
+    ASSERT_TRUE(plat::PreparePlayerDataFolder(error)) << error;
+    fs::remove_all(m_Sandbox.Program() / "Adopted Cubbit");
+    const fs::path folder = data / "Adopted Cubbit";
+    ASSERT_TRUE(fs::exists(folder / "Good.baby"));
+    std::string whole;
     {
-        std::ifstream in(bad, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(folder / "Good.baby", std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    bytes[cLoadInfoStreamSize + 79] ^= 0x10; // the figure seed: the body check fails
-    m_Sandbox.Write(fs::path("Adopted Cubbit") / "Bad.baby", bytes);
-    FuzloInfo::LoadAdoptedPets();
-    ASSERT_EQ(Count(), 1);
-    EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, "Good");
-    EXPECT_EQ(m_Headless->MessageBoxLog().size(), 1u);
-    EXPECT_TRUE(fs::exists(bad));
+    std::string flipped = whole;
+    flipped[cLoadInfoStreamSize + 79] ^= 0x10; // the figure seed: the body check fails
+    std::string noise(700, '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>(i * 131 + 7);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"damaged body", flipped},
+        {"cut short", whole.substr(0, whole.size() / 2)},
+        {"random", noise},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FuzloInfo::DeallocateFuzloInfoArray();
+        m_Headless->ClearLogs();
+        fs::remove(folder / "Bad.baby.corrupt");
+        {
+            std::ofstream(folder / "Bad.baby", std::ios::binary | std::ios::trunc) << c.bytes;
+        }
+        ::testing::internal::CaptureStderr();
+        FuzloInfo::LoadAdoptedPets();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(Count(), 1);
+        EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, "Good");
+        ASSERT_EQ(m_Headless->MessageBoxLog().size(), 1u);
+        const std::string& text = m_Headless->MessageBoxLog()[0].text;
+        EXPECT_NE(text.find((folder / "Bad.baby").string()), std::string::npos) << text;
+        EXPECT_EQ(text.find(m_Sandbox.Program().string()), std::string::npos) << text;
+        EXPECT_FALSE(fs::exists(folder / "Bad.baby"));
+        std::ifstream in(folder / "Bad.baby.corrupt", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.bytes);
+        EXPECT_NE(err.find((folder / "Bad.baby.corrupt").string()), std::string::npos) << err;
+    }
 
-    // Running as the screen saver, the same file is skipped without a word.
+    // A baby saved under the name now gets a file of its own.
+    LoadInfo header = FuzloInfo::s_AdoptedPetLoadInfo[0];
+    SafeStringCopy(header.itsName, "Bad", sizeof header.itsName);
+    ASSERT_TRUE(FuzloInfo::SaveAnAdoptedPet(header, *FuzloInfo::s_AdoptedPetFuzloInfo[0], false));
+    EXPECT_TRUE(fs::exists(folder / "Bad.baby"));
+    EXPECT_EQ(fs::file_size(folder / "Bad.baby.corrupt"), 0u) << "the last case's bytes are kept";
+
+    // Running as the screen saver, a damaged file is kept aside without a word.
     FuzloInfo::DeallocateFuzloInfoArray();
     m_Headless->ClearLogs();
     g_ShlGlobals->m_shlMode = eShlModeScreenSaver;
+    {
+        std::ofstream(folder / "Worse.baby", std::ios::binary) << noise;
+    }
+    ::testing::internal::CaptureStderr();
     FuzloInfo::LoadAdoptedPets();
-    EXPECT_EQ(Count(), 1);
+    ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(m_Headless->MessageBoxLog().empty());
-    EXPECT_TRUE(fs::exists(bad));
+    EXPECT_TRUE(fs::exists(folder / "Worse.baby.corrupt"));
+}
+
+// A file whose name its baby could not be saved under ("Mr..Fluffy", a tab
+// in it, a backslash, dots only) is not brought in: the player is told
+// which file, once, and the file stays as it is; nothing tries to save it.
+TEST_F(AdoptedBabiesFolderTest, ABabyWhoseNameCannotBeSavedIsNotBroughtInAndIsTold)
+{
+    Put("Good.baby", 3001);
+    const char* const refused[] = {"Mr..Fluffy.baby", "Tab\tName.baby", "..\\..\\evil.baby", "..baby"};
+    int16_t id = 3002;
+    for (const char* file : refused)
+        Put(file, id++);
+    ::testing::internal::CaptureStderr();
+    FuzloInfo::LoadAdoptedPets();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(Count(), 1);
+    EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, "Good");
+    EXPECT_EQ(m_Headless->MessageBoxLog().size(), std::size(refused));
+    for (const char* file : refused) {
+        SCOPED_TRACE(file);
+        EXPECT_TRUE(fs::exists(m_Sandbox.Program() / "Adopted Cubbit" / file));
+        EXPECT_NE(err.find(std::string(file) + " has a name a baby cannot be saved under"), std::string::npos) << err;
+        bool boxed = false;
+        for (const auto& box : m_Headless->MessageBoxLog())
+            boxed = boxed || box.text.find(file) != std::string::npos;
+        EXPECT_TRUE(boxed);
+    }
+    EXPECT_TRUE(testsupport::SavedBabyFiles().empty());
+    // Told once: the next look at the folder says nothing more.
+    FuzloInfo::DeallocateFuzloInfoArray();
+    m_Headless->ClearLogs();
+    FuzloInfo::LoadAdoptedPets();
+    EXPECT_TRUE(m_Headless->MessageBoxLog().empty());
+}
+
+// A current file whose breed is not installed goes to the missing-breed
+// folder under a free name (a file already there is never replaced), with
+// a warning about this file, not the older format's import warning.
+TEST_F(AdoptedBabiesFolderTest, ACurrentFileWithoutItsBreedIsMovedUnderAFreeNameAndTold)
+{
+    const fs::path missing = m_Sandbox.Program() / "Fuzlo Missing Breedz";
+    m_Sandbox.Write(fs::path("Fuzlo Missing Breedz") / "Rex.baby", "earlier");
+    Put("Rex.baby", 3001, 0, [](LoadInfo& header, FuzloInfo&) {
+        SafeStringCopy(header.itsDLLName, "\\Resource\\Personalities\\Gone.pers", sizeof header.itsDLLName);
+    });
+    const std::string bytes = Bytes("Rex.baby");
+    ::testing::internal::CaptureStderr();
+    FuzloInfo::LoadAdoptedPets();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(), 0);
+    EXPECT_FALSE(fs::exists(m_Sandbox.Program() / "Adopted Cubbit" / "Rex.baby"));
+    std::ifstream earlier(missing / "Rex.baby", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), std::istreambuf_iterator<char>()), "earlier");
+    std::ifstream moved(missing / "Rex 2.baby", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), std::istreambuf_iterator<char>()), bytes);
+    EXPECT_NE(err.find((missing / "Rex 2.baby").string()), std::string::npos) << err;
+    ASSERT_EQ(m_Headless->DialogLog().size(), 1u);
+    EXPECT_EQ(m_Headless->DialogLog()[0].title, "Error Loading Adopted Cubbit");
+    std::string texts;
+    for (const auto& [id, text] : m_Headless->DialogLog()[0].texts)
+        texts += text + "\n";
+    EXPECT_NE(texts.find("breed that is not installed"), std::string::npos) << texts;
+    EXPECT_NE(texts.find((missing / "Rex 2.baby").string()), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("Cubbit II"), std::string::npos) << texts;
+}
+
+// A neglect step or stored age at the end of the 32-bit range is clamped,
+// not overflowed.
+TEST_F(AdoptedBabiesFolderTest, AHugeNeglectStepIsClamped)
+{
+    constexpr int32_t day = 86400;
+    Put("Huge.baby", 3001, 40, [](LoadInfo&, FuzloInfo& record) {
+        record.m_LastFedTime = cFolderNow - 3 * day;
+        record.m_FeedNeglectMark = cFolderNow - 2 * day;
+        record.m_FeedNeglectLimit = 50;
+        record.m_FeedNeglectStep = 0x7FFFFFFF;
+        record.m_LastPlayedTime = cFolderNow;
+        record.SetBiorhythmValue(FuzloInfo::c_NeglectBiorhythm, 5);
+    });
+    FuzloInfo::LoadAdoptedPets();
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(FuzloInfo::s_AdoptedPetFuzloInfo[0]->GetBiorhythmValue(FuzloInfo::c_NeglectBiorhythm), 100);
 }
 
 TEST_F(AdoptedBabiesFolderTest, ANewDayAgesEveryBaby)

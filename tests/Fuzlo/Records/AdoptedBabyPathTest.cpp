@@ -29,7 +29,7 @@ TEST(AdoptedBabyPathTest, MakesPathsOnlyFromSafeNames)
     EXPECT_EQ(path, "C:\\Cubbit\\Adopted Cubbit\\Jo.baby");
 
     const std::string refused[] = {
-        "", "..", "..\\Settings", "a/b", "a\\b", "x..y", std::string("bell\x07"), "tab\there", "del\x7f",
+        "", ".", "...", "..", "..\\Settings", "a/b", "a\\b", "x..y", std::string("bell\x07"), "tab\there", "del\x7f",
         std::string("nul\0x", 5), std::string(cMaxBabyFileNameLength + 1, 'a')};
     for (const std::string& name : refused) {
         SCOPED_TRACE(name);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -191,6 +192,7 @@ TEST_F(OlderBabyFileTest, ReadsTheFieldsAndTransferValues)
         {0, 150, 12, 100}, // the older age 0 is juvenile; the neglect level is held to 100
         {50, 40, 62, 40},
         {95, -3, 100, 0},
+        {0x7FFFFFFF, 0, 100, 0}, // the juvenile age added without overflow
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.age);
@@ -337,23 +339,29 @@ TEST_F(OlderBabyFileTest, AMissingBreedMovesTheFileWithTheImportWarning)
         bool screenSaver;
         bool warnSwitch;
         size_t warnings;
+        const char* movedTo;
     };
+    // A file of that name moved earlier is never replaced: the next free
+    // name is taken.
     const Case cases[] = {
-        {"warned", false, true, 1},
-        {"switched off", false, false, 0},
-        {"screen saver", true, true, 0},
+        {"warned", false, true, 1, "Stray 2.baby"},
+        {"switched off", false, false, 0, "Stray 3.baby"},
+        {"screen saver", true, true, 0, "Stray 4.baby"},
     };
+    const fs::path missing = m_Sandbox.Program() / "Fuzlo Missing Breedz";
+    m_Sandbox.Write(fs::path("Fuzlo Missing Breedz") / "Stray.baby", "earlier");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_ShlGlobals->m_shlMode = c.screenSaver ? eShlModeScreenSaver : eShlModeWindow;
         g_DlgGlobals->m_warnAboutNoBreed = c.warnSwitch;
         const size_t before = m_Headless->DialogLog().size();
-        // A file of that name moved earlier is replaced.
-        m_Sandbox.Write(fs::path("Fuzlo Missing Breedz") / "Stray.baby", "earlier");
         const std::string bytes = File("Tabby", m_V2);
+        ::testing::internal::CaptureStderr();
         EXPECT_FALSE(Adopt(Put("Stray.baby", bytes)));
+        ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(fs::exists(m_Sandbox.Program() / "Adopted Cubbit" / "Stray.baby"));
-        EXPECT_EQ(fs::file_size(m_Sandbox.Program() / "Fuzlo Missing Breedz" / "Stray.baby"), bytes.size());
+        EXPECT_EQ(fs::file_size(missing / "Stray.baby"), std::strlen("earlier"));
+        EXPECT_EQ(fs::file_size(missing / c.movedTo), bytes.size());
         // The warning with its don't-show-again switch is a dialog.
         ASSERT_EQ(m_Headless->DialogLog().size() - before, c.warnings);
         if (c.warnings == 1) {
@@ -383,11 +391,15 @@ TEST_F(OlderBabyFileTest, ThePictureIsOptionalAndADamagedFileStaysWithItsWarning
     EXPECT_EQ(Record(2).m_Thumbnail, nullptr);
     EXPECT_TRUE(m_Headless->MessageBoxLog().empty());
 
-    // A damaged record: the data-corruption warning naming it; it stays.
+    // A damaged record: the data-corruption warning naming it; it is kept
+    // aside, bytes as they were.
     std::string damaged = File("Kitten", m_V2);
     damaged[cLoadInfoV2StreamSize + 100] ^= 0x10;
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(Adopt(Put("Damaged.baby", damaged)));
-    EXPECT_TRUE(fs::exists(m_Sandbox.Program() / "Adopted Cubbit" / "Damaged.baby"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(fs::exists(m_Sandbox.Program() / "Adopted Cubbit" / "Damaged.baby"));
+    EXPECT_EQ(fs::file_size(m_Sandbox.Program() / "Adopted Cubbit" / "Damaged.baby.corrupt"), damaged.size());
     ASSERT_EQ(m_Headless->MessageBoxLog().size(), 1u);
     EXPECT_EQ(m_Headless->MessageBoxLog()[0].caption, "Error Loading Adopted Cubbit");
     EXPECT_NE(m_Headless->MessageBoxLog()[0].text.find("Damaged.baby"), std::string::npos);

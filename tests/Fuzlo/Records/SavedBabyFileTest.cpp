@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -16,6 +17,8 @@
 #include "Characters/AssociationMatrix.h"
 #include "Characters/BehaviorDescriptor.h"
 #include "Foundation/CShlGlobals.h"
+#include "Foundation/PathUtil.h"
+#include "Foundation/SaveFailures.h"
 #include "Figure/Clothing.h"
 #include "Figure/ClothingInfo.h"
 #include "Figure/LnzInfo.h"
@@ -25,6 +28,7 @@
 #include "Platform/Files/ByteStream.h"
 #include "Platform/Files/FileAccess.h"
 #include "Platform/Files/Module.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/System/Clock.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/headless/HeadlessBackend.h"
@@ -544,6 +548,7 @@ TEST_F(SavedBabyFileTest, ARecordWithoutAPictureIsNotSaved)
 
     for (const bool own : {false, true}) {
         SCOPED_TRACE(own ? "own picture missing" : "second record's picture missing");
+        ResetSaveFailures(); // each case as the first failure of a run
         testsupport::GiveThumbnail(m_Record);
         testsupport::GiveThumbnail(*m_Record.m_SecondRecord);
         (own ? m_Record : *m_Record.m_SecondRecord).m_Thumbnail.reset();
@@ -560,6 +565,40 @@ TEST_F(SavedBabyFileTest, ARecordWithoutAPictureIsNotSaved)
         ASSERT_TRUE(plat::ReadRegularFile(m_Sandbox.Full("\\Adopted Cubbit\\Rosie.baby"), 1 << 24, now));
         EXPECT_EQ(now, old);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+}
+
+// A baby save that fails is told once in a run, naming the adopted-babies
+// folder on disk and why, in a box and on the standard error; later
+// failures ask nothing more. A name the save refuses is told the same way.
+TEST_F(SavedBabyFileTest, AFailedSaveIsToldOnceWithTheFolder)
+{
+    const std::string folder = plat::NativePath(m_Sandbox.Full("\\Adopted Cubbit"));
+    plat::SetAtomicWriteFaultForTesting({plat::AtomicWriteStep::Open, EACCES, 0});
+    m_Headless->ClearLogs();
+    m_Headless->QueueMessageBoxAnswer(plat::kIdCancel);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(FuzloInfo::SaveAnAdoptedPet(m_Header, m_Record, false));
+    EXPECT_FALSE(FuzloInfo::SaveAnAdoptedPet(m_Header, m_Record, false));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    plat::SetAtomicWriteFaultForTesting({});
+    ASSERT_EQ(m_Headless->MessageBoxLog().size(), 1u);
+    const std::string& text = m_Headless->MessageBoxLog()[0].text;
+    EXPECT_NE(text.find("Cubbit could not save the baby Rosie"), std::string::npos) << text;
+    EXPECT_NE(text.find(folder + ": " + std::strerror(EACCES)), std::string::npos) << text;
+    EXPECT_EQ(err, "Cubbit: the baby Rosie could not be saved in " + folder + ": " + std::strerror(EACCES) + "\n");
+
+    for (const char* name : {"Mr..Fluffy", "Tab\tName", "."}) {
+        SCOPED_TRACE(name);
+        ResetSaveFailures();
+        LoadInfo header = m_Header;
+        SafeStringCopy(header.itsName, name, sizeof header.itsName);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(FuzloInfo::SaveAnAdoptedPet(header, m_Record, false));
+        err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("could not be saved in " + folder + ": the name cannot name a file"), std::string::npos)
+            << err;
+        EXPECT_TRUE(SaveFailureNoted(ESaveKind::Baby));
     }
 }
 
@@ -619,6 +658,7 @@ TEST_F(SavedBabyFileTest, AFailedFolderSaveAsksRetryUntilCancelAndKeepsTheOldFil
              plat::AtomicWriteStep::FileSync, plat::AtomicWriteStep::Rename}) {
         SCOPED_TRACE(static_cast<int>(step));
         m_Headless->ClearLogs();
+        ResetSaveFailures(); // each step as the first failure of a run
         plat::SetAtomicWriteFaultForTesting({step, ENOSPC, 100});
         m_Headless->QueueMessageBoxAnswer(plat::kIdRetry);
         m_Headless->QueueMessageBoxAnswer(plat::kIdRetry);
@@ -639,6 +679,7 @@ TEST_F(SavedBabyFileTest, AFailedFolderSaveAsksRetryUntilCancelAndKeepsTheOldFil
              plat::AtomicWriteStep::FileSync, plat::AtomicWriteStep::Rename}) {
         SCOPED_TRACE(static_cast<int>(step));
         m_Headless->ClearLogs();
+        ResetSaveFailures();
         m_Record.m_OutTodayCount = 100 + static_cast<int32_t>(step);
         plat::SetAtomicWriteFaultForTesting({step, ENOSPC, 100, 1});
         m_Headless->QueueMessageBoxAnswer(plat::kIdRetry);

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -511,7 +513,8 @@ TEST_F(AdoptedRescanTest, OlderFormatFilesFailingTheirCheckAreMovedWithWarnings2
     std::ofstream(Dir() / "Broken.baby", std::ios::binary) << broken;
     std::ofstream(Dir() / "Stray.baby", std::ios::binary) << stray;
     std::ofstream(Dir() / "Fine.baby", std::ios::binary) << older("Kitten");
-    // A file of the same name already moved earlier is replaced.
+    // A file of the same name moved earlier is kept: the new one takes a
+    // free name.
     fs::create_directories(m_Sandbox.Program() / "Fuzlo Missing Breedz");
     std::ofstream(m_Sandbox.Program() / "Fuzlo Missing Breedz" / "Stray.baby") << "older";
 
@@ -520,7 +523,8 @@ TEST_F(AdoptedRescanTest, OlderFormatFilesFailingTheirCheckAreMovedWithWarnings2
     EXPECT_FALSE(fs::exists(Dir() / "Broken.baby"));
     EXPECT_FALSE(fs::exists(Dir() / "Stray.baby"));
     EXPECT_EQ(fs::file_size(m_Sandbox.Program() / "Invalid Fuzlo II Fuzlo" / "Broken.baby"), broken.size());
-    EXPECT_EQ(fs::file_size(m_Sandbox.Program() / "Fuzlo Missing Breedz" / "Stray.baby"), stray.size());
+    EXPECT_EQ(fs::file_size(m_Sandbox.Program() / "Fuzlo Missing Breedz" / "Stray.baby"), std::strlen("older"));
+    EXPECT_EQ(fs::file_size(m_Sandbox.Program() / "Fuzlo Missing Breedz" / "Stray 2.baby"), stray.size());
     EXPECT_EQ(PostedWarnings(), (std::vector<intptr_t>{1, 2, 3}));
 }
 
@@ -575,9 +579,12 @@ TEST_F(AdoptedRescanTest, DamagedHeadersArePassedOverWithTheLoadersWarning)
             return box.caption == "Error Loading Adopted Cubbit" && box.text.find(c.file) != std::string::npos;
         }), 1) << c.file;
     }
-    // Nothing is moved or deleted.
-    for (const auto& c : cases)
-        EXPECT_TRUE(fs::exists(Dir() / c.file)) << c.file;
+    // Each is kept aside as it was, so no save can write over it.
+    for (const auto& c : cases) {
+        EXPECT_FALSE(fs::exists(Dir() / c.file)) << c.file;
+        std::ifstream in(Dir() / (std::string(c.file) + ".corrupt"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes) << c.file;
+    }
 }
 
 TEST_F(AdoptedRescanTest, DamagedBodyIsAFailureNotAMissingBaby)
@@ -592,7 +599,7 @@ TEST_F(AdoptedRescanTest, DamagedBodyIsAFailureNotAMissingBaby)
     EXPECT_FALSE(RescanAdoptedBabies(cFolder, false));
     EXPECT_EQ(Count(), 0);
     EXPECT_EQ(m_Headless->MessageBoxLog().size(), 1u);
-    EXPECT_TRUE(fs::exists(Dir() / "Bad.baby"));
+    EXPECT_TRUE(fs::exists(Dir() / "Bad.baby.corrupt"));
 }
 
 TEST_F(AdoptedRescanTest, OnlyRegularFilesAreOpened)
@@ -629,11 +636,20 @@ TEST(MoveBadFuzloFileTest, MovesIntoTheFolderAndLeavesAFileItCannotMove)
     EXPECT_FALSE(fs::exists(sandbox.Program() / "Adopted Cubbit" / "Old.baby"));
     EXPECT_TRUE(fs::exists(sandbox.Program() / "Moved Away" / "Old.baby"));
 
-    // A folder of that name in the way: the file stays where it was.
+    // A folder of that name in the way stays: the file takes the next free
+    // name.
     sandbox.Write("Adopted Cubbit/Kept.baby", "kept");
     fs::create_directories(sandbox.Program() / "Moved Away" / "Kept.baby");
-    FuzloInfo::MoveBadFuzloFile("\\Adopted Cubbit\\Kept.baby", "\\Moved Away");
-    EXPECT_TRUE(fs::exists(sandbox.Program() / "Adopted Cubbit" / "Kept.baby"));
+    std::string moved;
+    EXPECT_TRUE(FuzloInfo::MoveBadFuzloFile("\\Adopted Cubbit\\Kept.baby", "\\Moved Away", &moved));
+    EXPECT_TRUE(fs::is_directory(sandbox.Program() / "Moved Away" / "Kept.baby"));
+    EXPECT_EQ(moved, (sandbox.Program() / "Moved Away" / "Kept 2.baby").string());
+    EXPECT_TRUE(fs::exists(sandbox.Program() / "Moved Away" / "Kept 2.baby"));
+    // A file that cannot be moved (its folder cannot be made) stays.
+    sandbox.Write("Adopted Cubbit/Stays.baby", "stays");
+    sandbox.Write("Blocked", "a file where the folder would be");
+    EXPECT_FALSE(FuzloInfo::MoveBadFuzloFile("\\Adopted Cubbit\\Stays.baby", "\\Blocked"));
+    EXPECT_TRUE(fs::exists(sandbox.Program() / "Adopted Cubbit" / "Stays.baby"));
     // Nothing to move: nothing happens.
     FuzloInfo::MoveBadFuzloFile("\\Adopted Cubbit\\None.baby", "\\Moved Away");
     EXPECT_FALSE(fs::exists(sandbox.Program() / "Moved Away" / "None.baby"));

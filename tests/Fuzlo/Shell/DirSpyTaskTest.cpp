@@ -73,6 +73,11 @@ protected:
 
     fs::path Folder(const char* relative) const { return m_Sandbox.Program() / relative; }
 
+    // The files these tests write into the adopted-babies folder are no baby
+    // files ("Fizz.txt"): the watcher reports any change, and a damaged
+    // ".baby" would be set aside by the rescan, a change of its own that
+    // makes a report of its own.
+
     static void WriteFile(const fs::path& path, const std::string& bytes = "x")
     {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -150,7 +155,7 @@ TEST_F(DirSpyTaskTest, AReportHoldsTheFolderLockedUntilTheMainThreadHandledIt)
 {
     StartAndSettle();
     DirSpyTask* babies = DirSpyTask::g_MonitorBabyDir;
-    WriteFile(Folder("Adopted Cubbit") / "Fizz.baby");
+    WriteFile(Folder("Adopted Cubbit") / "Fizz.txt");
     ASSERT_TRUE(TakeReport(babies));
     // The worker locked the folder itself and waits for the rescan.
     EXPECT_TRUE(DirSpyTask::IsAdoptedBabysLocked());
@@ -171,7 +176,7 @@ TEST_F(DirSpyTaskTest, AProgramWriteUnlockedWithSkipNextSkipsExactlyOneRescan)
     for (int i = 0; i < 5; ++i) {
         WriteFile(Folder("Adopted Cubbit") / ("tmp" + std::to_string(i)));
         fs::rename(Folder("Adopted Cubbit") / ("tmp" + std::to_string(i)),
-            Folder("Adopted Cubbit") / ("Baby" + std::to_string(i) + ".baby"));
+            Folder("Adopted Cubbit") / ("Baby" + std::to_string(i) + ".txt"));
     }
     DirSpyTask::UnlockAdoptedBabys(true);
     EXPECT_TRUE(babies->m_bSkipNextRescan.load());
@@ -183,7 +188,7 @@ TEST_F(DirSpyTaskTest, AProgramWriteUnlockedWithSkipNextSkipsExactlyOneRescan)
     EXPECT_EQ(ReportsWaiting(), 0);
 
     // The player's next change is reported and rescanned as usual.
-    fs::remove(Folder("Adopted Cubbit") / "Baby0.baby");
+    fs::remove(Folder("Adopted Cubbit") / "Baby0.txt");
     ASSERT_TRUE(TakeReport(babies));
     EXPECT_FALSE(babies->m_bSkipNextRescan.load());
     HandleAndSettle(babies);
@@ -230,7 +235,7 @@ TEST_F(DirSpyTaskTest, AFailedSetUpPostsTheDeadThreadMessageAndTheOthersGoOn)
 
     DirSpyTask* babies = DirSpyTask::g_MonitorBabyDir;
     ASSERT_TRUE(WaitUntil([&] { return babies->m_QuietWaits.load() > 0; }));
-    WriteFile(Folder("Adopted Cubbit") / "Fizz.baby");
+    WriteFile(Folder("Adopted Cubbit") / "Fizz.txt");
     ASSERT_TRUE(TakeReport(babies));
     HandleAndSettle(babies);
 }
@@ -289,7 +294,7 @@ TEST_F(DirSpyTaskTest, DestroyReturnsAtOnceAndNoWorkerOutlivesCleanUp)
         workers.insert(task->m_ThreadID);
     ASSERT_EQ(LiveThreads(workers).size(), 5u);
     // A report in flight when the program ends.
-    WriteFile(Folder("Adopted Cubbit") / "Fizz.baby");
+    WriteFile(Folder("Adopted Cubbit") / "Fizz.txt");
     ASSERT_TRUE(TakeReport(DirSpyTask::g_MonitorBabyDir));
 
     DirSpyTask::DestroyAllThreads();
@@ -313,7 +318,7 @@ TEST_F(DirSpyTaskTest, NonRegularFilesInAWatchedFolderDoNotBlockTheRescan)
     ASSERT_EQ(::mkfifo((Folder("Adopted Cubbit") / "Pipe.baby").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((Folder("Resource/Voda") / "Pipe.toy").c_str(), 0600), 0);
     fs::create_directories(Folder("Adopted Cubbit") / "Folder.baby");
-    WriteFile(Folder("Adopted Cubbit") / "Fizz.baby");
+    WriteFile(Folder("Adopted Cubbit") / "Fizz.txt");
     ASSERT_TRUE(TakeReport(babies));
     // Opening a FIFO for reading would wait for a writer that never comes.
     HandleAndSettle(babies);

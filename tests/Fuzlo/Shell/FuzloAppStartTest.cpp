@@ -5,6 +5,8 @@
 #include "Platform/WindowSystem/Timer.h"
 #include "Dialogs/DialogFrame.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cctype>
@@ -102,10 +104,13 @@
 #include "Objects/ToySprite3D.h"
 #include "Objects/ZuraInfo.h"
 #include "Platform/Backend.h"
+#include "Platform/Files/AtomicWrite.h"
 #include "Platform/Files/Module.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/Input/Keyboard.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/Random.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/SingleInstance.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Platform/Widgets/FileDialog.h"
@@ -2124,6 +2129,166 @@ TEST_F(WholeProgramTest, ADamagedSavedRoomIsKeptAsideToldOnceAndTheRoomStartsAsN
     EXPECT_EQ(contents(aside), damaged);
     EXPECT_EQ(fs::status(aside).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
     EXPECT_FALSE(fs::exists(keys / "Host Playroom's ZuraInfo.lkv.corrupt.1"));
+}
+
+// What the rooms hold does not depend on where the program folder is: a
+// run from one folder saves the playroom's and the nursery's contents
+// (records too large for the store itself, kept in files of the player data
+// folder); the program started from a copy elsewhere, with the same data
+// and settings, brings them back, and nothing is set aside.
+TEST_F(WholeProgramTest, SavedRoomsComeBackWhenTheProgramFolderHasMoved)
+{
+    const fs::path data = m_Sandbox.Root() / "data";
+    plat::SetPlayerDataFolder(data.string());
+    std::string error;
+    ASSERT_TRUE(plat::PreparePlayerDataFolder(error)) << error;
+    NewGlobals(plat::ProgramModule());
+    for (const char* room : {"Playroom", "Nursery"}) {
+        std::vector<ZuraInfo> records(3);
+        for (size_t i = 0; i < records.size(); ++i) {
+            std::strcpy(records[i].m_ItemName, "Stain");
+            records[i].m_Kind = ZuraInfo::cKindStain;
+            records[i].m_Extra[2] = 1;
+            records[i].m_DrawRect = XRect(100 + 60 * int(i), 400, 140 + 60 * int(i), 420);
+        }
+        const std::vector<uint8_t> bytes = StreamOutZuraInfos(records);
+        ASSERT_TRUE(g_DataFile.SetInstData(Host::ZuraInfoKey(room).c_str(), bytes.data(), uint32_t(bytes.size()),
+                                           cRegBinary));
+        g_DataFile.SetInstZQInt(Host::ListSizeKey(room).c_str(), 3);
+    }
+    DeleteGlobals();
+    const fs::path keys = data / "Resource" / "Keys";
+    ASSERT_TRUE(fs::exists(keys / "Host Playroom's ZuraInfo.lkv"));
+
+    const fs::path moved = m_Sandbox.Root() / "elsewhere" / "cubbit";
+    fs::create_directories(moved.parent_path());
+    fs::copy(m_Sandbox.Program(), moved, fs::copy_options::recursive);
+    plat::SetProgramFolder(moved.string());
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+    plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
+    g_ShlGlobals->m_appActive = true;
+    for (int i = 0; i < 5; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Playroom");
+    zqvector<ZuraSprite*> stains;
+    g_Oberon.GetHere().GetHostList(stains, StainMatch(), 0);
+    EXPECT_EQ(stains.GetSize(), 3);
+    g_FuzloApp.Cleanup();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("could not be read"), std::string::npos) << err;
+    for (const auto& entry : fs::directory_iterator(keys))
+        EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
+    // The nursery's records are still there for when the player goes in.
+    NewGlobals(plat::ProgramModule());
+    std::vector<uint8_t> nursery(3 * ZuraInfo::cStreamSize);
+    EXPECT_TRUE(g_DataFile.GetInstData(Host::ZuraInfoKey("Nursery").c_str(), nursery.data(),
+                                       uint32_t(nursery.size()), cRegBinary, true));
+    EXPECT_EQ(g_DataFile.GetInstZQInt(Host::ListSizeKey("Nursery").c_str(), 0, true), 3);
+    DeleteGlobals();
+}
+
+// With the player data folder and the settings folder unwritable, the game
+// plays; each kind of save that fails (the baby, a room's contents, the
+// settings) is told once in a box and on the standard error, naming the
+// folder, and what was on disk stays as it was.
+TEST_F(WholeProgramTest, AnUnwritableDataFolderIsToldOncePerKindAndKeepsWhatIsOnDisk)
+{
+    const fs::path data = m_Sandbox.Root() / "data";
+    plat::SetPlayerDataFolder(data.string());
+    std::string error;
+    ASSERT_TRUE(plat::PreparePlayerDataFolder(error)) << error;
+    // A run before saved three stains in the playroom: more than the store
+    // holds itself, so they are in a file of the data folder.
+    NewGlobals(plat::ProgramModule());
+    std::vector<ZuraInfo> records(3);
+    for (size_t i = 0; i < records.size(); ++i) {
+        std::strcpy(records[i].m_ItemName, "Stain");
+        records[i].m_Kind = ZuraInfo::cKindStain;
+        records[i].m_Extra[2] = 1;
+        records[i].m_DrawRect = XRect(100 + 60 * int(i), 400, 140 + 60 * int(i), 420);
+    }
+    const std::vector<uint8_t> bytes = StreamOutZuraInfos(records);
+    ASSERT_TRUE(g_DataFile.SetInstData(Host::ZuraInfoKey("Playroom").c_str(), bytes.data(), uint32_t(bytes.size()),
+                                       cRegBinary));
+    g_DataFile.SetInstZQInt(Host::ListSizeKey("Playroom").c_str(), 3);
+    DeleteGlobals();
+    const fs::path roomFile = data / "Resource" / "Keys" / "Host Playroom's ZuraInfo.lkv";
+    const auto contents = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string roomBefore = contents(roomFile);
+
+    // Every folder the player's files go to is made read-only; the
+    // superuser writes there all the same, so the writes are refused for it.
+    std::vector<fs::path> locked;
+    for (const auto& entry : fs::recursive_directory_iterator(data))
+        if (entry.is_directory())
+            locked.push_back(entry.path());
+    locked.push_back(data);
+    locked.push_back(m_Sandbox.Store());
+    for (const fs::path& folder : locked)
+        fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    if (geteuid() == 0)
+        plat::SetAtomicWriteFaultForTesting({plat::AtomicWriteStep::Open, EACCES, 0});
+
+    g_Headless->ClearLogs();
+    for (int i = 0; i < 8; ++i)
+        g_Headless->QueueMessageBoxAnswer(plat::kIdCancel);
+    ::testing::internal::CaptureStderr();
+    const bool started = g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal);
+    if (started) {
+        plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
+        g_ShlGlobals->m_appActive = true;
+        for (int i = 0; i < 20; ++i)
+            g_FuzloApp.DoWM_TIMER();
+        g_FuzloApp.Cleanup();
+    }
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    plat::SetAtomicWriteFaultForTesting({});
+    for (const fs::path& folder : locked)
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+
+    const fs::path babies = data / "Adopted Cubbit";
+    const struct {
+        const char* line;
+        const char* box;
+        std::string folder;
+    } kinds[] = {
+        {"Cubbit: the baby ", "Cubbit could not save the baby ", babies.string()},
+        {"Cubbit: the things in Playroom could not be saved in ", "Cubbit could not save the things in Playroom",
+         (data / "Resource" / "Keys").string()},
+        {"Cubbit: the settings could not be saved: ", "cannot write the settings folder",
+         m_Sandbox.Store().string()},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.line);
+        const size_t at = err.find(kind.line);
+        ASSERT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(err.rfind(kind.line), at) << "told once: " << err;
+        EXPECT_NE(err.find(kind.folder, at), std::string::npos) << err;
+        int boxes = 0;
+        for (const auto& box : g_Headless->MessageBoxLog())
+            if (box.text.find(kind.box) != std::string::npos) {
+                ++boxes;
+                EXPECT_NE(box.text.find(kind.folder), std::string::npos) << box.text;
+            }
+        std::string texts;
+        for (const auto& box : g_Headless->MessageBoxLog())
+            texts += box.caption + ": " + box.text + "\n";
+        EXPECT_EQ(boxes, 1) << texts << err;
+    }
+    EXPECT_EQ(contents(roomFile), roomBefore);
+    // The store saves again, so no failure is left for a later test.
+    plat::SettingsKey key;
+    ASSERT_TRUE(key.Create("Software\\Zendrel\\Cubbit"));
+    ASSERT_TRUE(key.SetValue("Written", cRegSz, "1", 2));
+    std::string reason;
+    plat::TakeSettingsSaveFailure(reason);
 }
 
 // The starter baby goes its own way: over a few hundred frames it chooses

@@ -167,6 +167,8 @@ TEST_F(PathsTest, PlayerFoldersLiveInThePlayerDataFolder)
         {full + "\\Baby Book\\Ana\\Ana.babybook", data / "Baby Book" / "Ana" / "Ana.babybook"},
         {full + "\\BabyPix\\.", data / "BabyPix"},
         {"\\babypix\\cubbit0.bmp", data / "babypix" / "cubbit0.bmp"},
+        {"\\RunAway Fuzlo\\Ann.baby", data / "RunAway Fuzlo" / "Ann.baby"},
+        {"\\Invalid Fuzlo II Fuzlo\\old.baby", data / "Invalid Fuzlo II Fuzlo" / "old.baby"},
         // Not the player's: the program folder's own.
         {"\\Art\\palette.bmp", root / "Art" / "palette.bmp"},
         {"\\Resource\\Voda\\Ball.toy", root / "Resource" / "Voda" / "Ball.toy"},

@@ -5,7 +5,8 @@
 // back: that must succeed and give the same bytes. A file of the
 // older format is also classified and its fixed record read as the import
 // reads it, whether or not its breed is installed (the scratch folder has
-// none, so the whole load takes the missing-breed road).
+// none, so the whole load takes the missing-breed road). A file that loads
+// whole is also taken through the folder's start-up load.
 
 #include <cstdlib>
 #include <sstream>
@@ -82,7 +83,16 @@ CUBBIT_FUZZ_HARNESS(babyfile)
         LoadInfo whole;
         FuzloInfo record;
         int32_t fileTime = 0;
-        if (FuzloInfo::LoadAnAdoptedPet(cPath, whole, record, &fileTime, false))
-            SaveAndReadBack(whole, record);
+        if (!FuzloInfo::LoadAnAdoptedPet(cPath, whole, record, &fileTime, false))
+            return;
+        SaveAndReadBack(whole, record);
+        // The folder's start-up load: the neglect rules and the daily ageing
+        // over the stored values.
+        FuzloInfo::LoadAdoptedPets();
+        FuzloInfo::DeallocateFuzloInfoArray();
     });
+    // A file the loader could not read is kept aside, one whose breed is
+    // missing moved under a free name: neither may pile up over the runs.
+    fuzz::RemoveProgramFile("Adopted Cubbit/fuzz.baby.corrupt");
+    fuzz::RemoveProgramFile("Fuzlo Missing Breedz/fuzz.baby");
 }

@@ -15,7 +15,8 @@
 // pumps; the brush is held over the baby. The basket takes the chew toy and
 // the bone, is carried, drawn and shelved; the chew toy is chewed and the
 // bone held at both ends. The intercom, the plants, the letter magnets on a
-// fixture kitchen, a bird and a bunny (its figure and script from the
+// fixture kitchen, a picture book, a record on the record player, the
+// piano and the drum, a bird and a bunny (its figure and script from the
 // program folder) follow.
 
 #include <string>
@@ -73,6 +74,11 @@ extern "C" XDownload* Sprite_Plant_X1_GetSprite(const LoadInfo* info, XLibraryLi
 extern "C" XDownload* Sprite_Plant_X2_GetSprite(const LoadInfo* info, XLibraryList* list);
 extern "C" XDownload* Sprite_Bird_GetSprite(const LoadInfo* info, XLibraryList* list);
 extern "C" XDownload* Sprite_Fridgeling_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_PicBook_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Record_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Record_Player_X1_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Piano_GetSprite(const LoadInfo* info, XLibraryList* list);
+extern "C" XDownload* Sprite_Drum_GetSprite(const LoadInfo* info, XLibraryList* list);
 
 namespace {
 
@@ -331,6 +337,38 @@ CUBBIT_FUZZ_HARNESS(items)
             if (ToySprite* toy = MakeItem(plant, module, info, XPoint(250, 350)))
                 toy->RunClicksDropped(nullptr, nullptr);
         }
+        // A picture book paged at both sides, a record dropped onto the
+        // record player and both used, the piano and the drum struck and
+        // carried over a few frames.
+        ToySprite* book = MakeItem(&Sprite_PicBook_X1_GetSprite, module, info, XPoint(150, 380));
+        ToySprite* player = MakeItem(&Sprite_Record_Player_X1_GetSprite, module, info, XPoint(520, 380));
+        ToySprite* record = MakeItem(&Sprite_Record_X1_GetSprite, module, info, XPoint(520, 340));
+        ToySprite* piano = MakeItem(&Sprite_Piano_GetSprite, module, info, XPoint(60, 420));
+        ToySprite* drum = MakeItem(&Sprite_Drum_GetSprite, module, info, XPoint(600, 420));
+        if (player != nullptr && record != nullptr && player->GetDropTest(*record) == 2)
+            player->MoveZuraInside(*record, g_CursorSprite);
+        for (int frame = 0; frame < 6; ++frame) {
+            for (ToySprite* toy : {book, player, record, piano, drum}) {
+                if (toy == nullptr || toy->GetShouldIBeDeleted())
+                    continue;
+                const XRect& d = toy->GetDrawRect();
+                g_CursorSprite->SetDrawPointUnclipped(XPoint(frame % 2 == 0 ? d.left + 2 : d.right - 2, (d.top + d.bottom) / 2));
+                g_ShlGlobals->m_leftButtonHistory[0] = frame % 2 == 0;
+                g_ShlGlobals->m_leftButtonHistory[1] = frame % 2 != 0;
+                toy->RunClicks();
+                if (frame == 1)
+                    toy->SetUsed(toy);
+                toy->Draw(nullptr, nullptr, &port, eStackDraw_Normal);
+            }
+            if (frame == 3 && drum != nullptr)
+                drum->SetGrabbing(g_CursorSprite, nullptr);
+            if (frame == 4 && drum != nullptr)
+                drum->SetGrabbing(nullptr, nullptr);
+            ++g_ShlGlobals->m_frameTick;
+            g_Oberon.Run();
+        }
+        g_ShlGlobals->m_leftButtonHistory[0] = g_ShlGlobals->m_leftButtonHistory[1] = false;
+
         auto* kitchen = new FixtureKitchen(true, true);
         for (int letter = 0; letter < 5; ++letter) {
             XLibraryList* list = new XLibraryListSmall(module, nullptr);
