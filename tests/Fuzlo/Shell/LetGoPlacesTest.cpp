@@ -20,9 +20,11 @@
 #include "Characters/GoalManager.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XDownload.h"
+#include "Items/Hanging.h"
 #include "Items/Sprite_Perchlet_X1.h"
 #include "Objects/ToySprite.h"
 #include "Objects/BannerSprite.h"
+#include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
 #include "Platform/Backend.h"
 #include "Platform/Files/Module.h"
@@ -186,6 +188,42 @@ protected:
         return toy;
     }
 
+    static XPoint Middle(const ZuraSprite& item)
+    {
+        const XRect r = item.GetDrawRect();
+        return XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    // The left button pressed over the item's middle: whether it is held.
+    bool PickUpByTheMiddle(ZuraSprite& item)
+    {
+        MovePointerTo(Middle(item));
+        RunFrames(2);
+        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+        RunFrames(2);
+        return item.GetGrabbing() == g_CursorSprite;
+    }
+
+    // The held item's middle carried to the point a few pixels a frame,
+    // rested there, and let go.
+    void CarryAndLetGo(ZuraSprite& item, XPoint to)
+    {
+        XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
+        for (int i = 0; i < 200; ++i) {
+            const XPoint at = Middle(item);
+            const int dx = std::clamp(to.x - at.x, -6, 6);
+            const int dy = std::clamp(to.y - at.y, -6, 6);
+            if (dx == 0 && dy == 0)
+                break;
+            pointer = XPoint(pointer.x + dx, pointer.y + dy);
+            MovePointerTo(pointer);
+            RunFrames(1);
+        }
+        RunFrames(10);
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        RunFrames(2);
+    }
+
     static XPoint Body(BabySprite& baby) { return baby.GetBallPoint(baby.MapFromUBall(static_cast<UBall>(2))); }
     static XPoint Seat(BabySprite& baby) { return baby.GetBallPoint(baby.MapFromUBall(static_cast<UBall>(17))); }
 
@@ -328,6 +366,50 @@ TEST_F(LetGoPlacesTest, AHeldBabyStaysWhereTheHandHoldsItAfterThePointerWentPast
     RunFrames(14);
     EXPECT_LE(std::abs(Body(*baby).y - 120 - grip.y), 12);
     LetGo();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// A picture frame and a wall clock let go gently on the wall of a room:
+// they hang on the stretch of wall the room gives them (the nursery's, above
+// the crib between its two windows) and, in a room that gives none (the
+// attic, the kitchen), they stay toys like any other.
+TEST_F(LetGoPlacesTest, FramesAndClocksHangOnlyOnTheWallsTheRoomsGiveThem)
+{
+    BabySprite* baby = Start();
+    ASSERT_NE(baby, nullptr);
+    const struct {
+        const char* room;
+        XPoint onWall; // in the room's art
+        bool hangs;
+    } cases[] = {{"Nursery", XPoint(776, 68), true}, {"Attic", XPoint(500, 150), false},
+        {"Kitchen", XPoint(420, 120), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        ASSERT_TRUE(GoTo(*baby, c.room));
+        const XPoint scroll = g_ShlGlobals->m_clipOffset;
+        const XPoint at(c.onWall.x - scroll.x, c.onWall.y - scroll.y);
+        for (const char* path : {"\\Resource\\Voda\\Glimframe.toy", "\\Resource\\Voda\\Tickface.toy"}) {
+            SCOPED_TRACE(path);
+            auto* item = dynamic_cast<ToySprite*>(LayOut(path, XPoint(300, g_ShlGlobals->GetShlRect().bottom - 150)));
+            ASSERT_NE(item, nullptr);
+            RunFrames(20);
+            ASSERT_TRUE(PickUpByTheMiddle(*item));
+            CarryAndLetGo(*item, at);
+            EXPECT_EQ(!item->GetPhysical(), c.hangs);
+            RunFrames(40);
+            if (c.hangs) {
+                EXPECT_EQ(item->GetAddY(), hanging::cAddY) << "behind everything";
+                EXPECT_LE(std::abs(item->GetDrawPoint().x - at.x), 2);
+                EXPECT_LE(std::abs(item->GetDrawPoint().y - at.y), 2);
+            } else {
+                EXPECT_TRUE(item->GetPhysical()) << "a toy like any other";
+                EXPECT_NE(item->GetAddY(), hanging::cAddY);
+            }
+            item->SetShouldIBeDeleted(true);
+            RunFrames(2);
+        }
+    }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
