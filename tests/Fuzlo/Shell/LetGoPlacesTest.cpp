@@ -34,6 +34,7 @@
 #include "Platform/headless/HeadlessBackend.h"
 #include "Shell/FuzloApp.h"
 #include "World/Area.h"
+#include "World/Sprite_Case.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
 #include "ShellReset.h"
@@ -74,9 +75,10 @@ protected:
     }
 
     // The program started and its window up: the one baby of the first frame.
-    BabySprite* Start()
+    BabySprite* Start(bool screen = true)
     {
-        SetScreen(1024, 768);
+        if (screen)
+            SetScreen(1024, 768);
         EXPECT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
         plat::SeedRandom(3);
         plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
@@ -410,6 +412,53 @@ TEST_F(LetGoPlacesTest, FramesAndClocksHangOnlyOnTheWallsTheRoomsGiveThem)
             RunFrames(2);
         }
     }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The window made the smallest the playroom allows, as the player drags its
+// corner: every toy lying in the room (the piano and the drum of the large
+// first fill at the right among them) is moved wholly into the play area
+// above the banner strip, and the baby the right edge cut into the window.
+TEST_F(LetGoPlacesTest, AfterAResizeToTheSmallestWindowTheBabyAndTheToysAreInView)
+{
+    SetScreen(1280, 1024);
+    BabySprite* baby = Start(false);
+    ASSERT_NE(baby, nullptr);
+    ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Playroom");
+    const XSize smallest = g_Oberon.GetHere().GetMinWindowXSize();
+    ASSERT_LT(smallest.cx, g_ShlGlobals->GetShlRect().right);
+    // The baby sits at the right, where the window's edge will cut it.
+    const XRect before = baby->GetDrawRect();
+    const XPoint right(g_ShlGlobals->GetShlRect().right - 260, g_ShlGlobals->GetShlRect().bottom - 260);
+    ASSERT_TRUE(CarryTo(*baby, XPoint(Body(*baby).x + (right.x - before.left), Body(*baby).y), 5));
+    LetGo();
+    RunUntil([&] { return baby->GetCurState() != eBabyState_Dropped; }, 14 * 10);
+    g_FuzloApp.DoWM_SIZE(g_ShlGlobals->mHwndCurrent, plat::size::Restored, smallest.cx, smallest.cy);
+    RunFrames(2);
+    int toys = 0;
+    zqvector<ZuraSprite*> contents;
+    g_Oberon.GetHere().GetHostList(contents, Match(), 0);
+    for (int i = 0; i < contents.GetSize(); ++i) {
+        auto* toy = dynamic_cast<ToySprite*>(contents[i]);
+        if (toy == nullptr || !toy->GetPhysical() || toy == g_Case.Get() || toy->GetAdjValue(eAdjType) == 4 ||
+            toy->GetAdjValue(eAdjType) == 5)
+            continue;
+        ++toys;
+        const XRect r = toy->GetDrawRect();
+        EXPECT_TRUE(InView(r)) << toy->GetLoadInfo().itsName << " at " << r.left << "," << r.top << "," << r.right
+                               << "," << r.bottom;
+    }
+    EXPECT_GE(toys, 3);
+    // The baby is brought within the window's sides; it keeps to the floor
+    // it stands on, whose front the strip may cover at this size, so only
+    // its feet may go under the strip.
+    const XRect r = baby->GetDrawRect();
+    XRect view = g_ShlGlobals->GetShlRect();
+    EXPECT_GE(r.left, view.left);
+    EXPECT_LE(r.right, view.right);
+    view.bottom = std::min(view.bottom, g_BannerSprite->GetDrawRect().top);
+    EXPECT_LT(r.bottom - view.bottom, (r.bottom - r.top) / 3) << r.top << "," << r.bottom;
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
