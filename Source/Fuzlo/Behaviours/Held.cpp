@@ -373,7 +373,9 @@ BabyState ChooseHeldLanding(BabySprite& baby)
     // (by as much as the baby was picked up above it). A let-go with the
     // pointer over a seat, a crib or table place or a pillow lands there.
     if (g_ShlGlobals != nullptr) {
-        const XPoint hand = g_ShlGlobals->m_mouseHistory[0];
+        // Where the hand holds the baby: the pointer, or the point it was
+        // held back to at a limit.
+        const XPoint hand = baby.m_heldHandSet ? baby.m_heldHandPoint : g_ShlGlobals->m_mouseHistory[0];
         if (ZuraSprite* chair = baby.GetChairNearPoint(hand); chair != nullptr) {
             const int kind = chair->GetAdjValue(eAdjVoda);
             if (kind == cHeldFeedingChairKind || kind == cHeldTubKind) {
