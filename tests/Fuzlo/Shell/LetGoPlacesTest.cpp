@@ -86,8 +86,8 @@ protected:
         RunFrames(10);
         zqvector<ZuraSprite*> babies;
         g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0);
-        EXPECT_EQ(babies.GetSize(), 1);
-        return babies.GetSize() == 1 ? dynamic_cast<BabySprite*>(babies[0]) : nullptr;
+        EXPECT_GE(babies.GetSize(), 1);
+        return babies.GetSize() >= 1 ? dynamic_cast<BabySprite*>(babies[0]) : nullptr;
     }
 
     static void RunFrames(int n)
@@ -459,6 +459,51 @@ TEST_F(LetGoPlacesTest, AfterAResizeToTheSmallestWindowTheBabyAndTheToysAreInVie
     EXPECT_LE(r.right, view.right);
     view.bottom = std::min(view.bottom, g_BannerSprite->GetDrawRect().top);
     EXPECT_LT(r.bottom - view.bottom, (r.bottom - r.top) / 3) << r.top << "," << r.bottom;
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// Twins let go one after the other with the pointer at the same point over
+// the crib, where two crib places overlap: the first takes the first place,
+// the second the place beside it; neither is lost or left out of view.
+TEST_F(LetGoPlacesTest, TwinsLetGoAtOnePointOfTheCribTakeTwoPlaces)
+{
+    setenv("CUBBIT_TWINS", "1", 1);
+    BabySprite* first = Start();
+    ASSERT_NE(first, nullptr);
+    zqvector<ZuraSprite*> babies;
+    RunUntil([&] {
+        babies.SetSize(0);
+        return g_Oberon.GetHere().GetHostList(babies, BabyMatch(), 0) == 2;
+    }, 14 * 30);
+    unsetenv("CUBBIT_TWINS");
+    ASSERT_EQ(babies.GetSize(), 2);
+    auto* second = dynamic_cast<BabySprite*>(babies[0] == first ? babies[1] : babies[0]);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(GoTo(*first, "Nursery"));
+    ASSERT_TRUE(GoTo(*second, "Nursery"));
+    zqvector<XTSmartPtr<Ledge*>> places;
+    g_Oberon.GetHere().GetTableCouchList(places);
+    ASSERT_EQ(places.GetSize(), 3);
+    // Over the first place and the second (595 to 790 across).
+    const XPoint over(750, places[0].Get()->GetBounds().bottom - 12);
+    for (BabySprite* baby : {first, second}) {
+        ASSERT_TRUE(CarryTo(*baby, over, 20));
+        LetGo();
+        EXPECT_EQ(baby->GetCurState(), eBabyState_DroppedOntoTableCouch);
+    }
+    RunUntil([&] { return first->GetCurState() == eBabyState_InCrib && second->GetCurState() == eBabyState_InCrib; },
+        14 * 20);
+    EXPECT_EQ(first->GetCurState(), eBabyState_InCrib);
+    EXPECT_EQ(second->GetCurState(), eBabyState_InCrib);
+    EXPECT_EQ(BabyFields(*first).m_onLedge.Get(), places[0].Get());
+    EXPECT_EQ(BabyFields(*second).m_onLedge.Get(), places[1].Get());
+    for (BabySprite* baby : {first, second}) {
+        EXPECT_EQ(baby->GetInHost(), &g_Oberon.GetHere());
+        const XRect r = baby->GetDrawRect();
+        const XRect view = g_ShlGlobals->GetShlRect();
+        EXPECT_TRUE(r.left < view.right && r.right > view.left && r.top < view.bottom && r.bottom > view.top);
+    }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
