@@ -248,8 +248,10 @@ void BabySprite::DoHandCursorsHoldingBaby(bool handsStayPut, bool placeCursor)
         }
         // The point the hand now holds the baby at; the pointer is put back
         // there when it went past a limit.
-        m_heldHandPoint = XPoint(static_cast<int>(std::clamp<int64_t>(int64_t{from.x} + step.x + back.x, INT32_MIN, INT32_MAX)),
-            static_cast<int>(std::clamp<int64_t>(int64_t{from.y} + step.y + back.y, INT32_MIN, INT32_MAX)));
+        const auto held = [](int start, int by, int pushed) {
+            return static_cast<int>(std::clamp<int64_t>(int64_t{start} + by + pushed, INT32_MIN, INT32_MAX));
+        };
+        m_heldHandPoint = XPoint(held(from.x, step.x, back.x), held(from.y, step.y, back.y));
         if (back.x != 0 || back.y != 0) {
             HeldPlaceCursor(m_heldHandPoint);
             placeCursor = false;
