@@ -488,8 +488,10 @@ void BabyDemoScene::HandFrame()
         hand->SetDrawPointForSpriteOnly(m_Mouse);
     // The world's frame: the baby's clicks and update among the rest.
     demoworld::RunFrame();
-    // The baby is held where the pointer was pushed back to.
-    m_Mouse = shl.m_mouseHistory[0];
+    // The baby is held where the pointer was pushed back to: the point at
+    // which the hand holds it, as the game puts the pointer there (the
+    // demo has no pointer of the desktop to move).
+    m_Mouse = m_Baby->m_heldHandSet ? m_Baby->m_heldHandPoint : shl.m_mouseHistory[0];
 }
 
 void BabyDemoScene::DragOverLargeToy(int step)

@@ -189,7 +189,15 @@ void BabySprite::DoHandCursorsHoldingBaby(bool handsStayPut, bool placeCursor)
     if (shell == nullptr)
         return;
     const XPoint mouse = shell->m_mouseHistory[0];
-    const XPoint step(HeldStep(mouse.x, shell->m_mouseHistory[1].x), HeldStep(mouse.y, shell->m_mouseHistory[1].y));
+    // Carried, the baby moves from the point where the hand last held it,
+    // not from the pointer's last point: a step lost to the limits or to a
+    // frame without placing is made up as soon as the pointer allows.
+    if (!handsStayPut && !m_heldHandSet) {
+        m_heldHandPoint = shell->m_mouseHistory[1];
+        m_heldHandSet = true;
+    }
+    const XPoint from = handsStayPut ? shell->m_mouseHistory[1] : m_heldHandPoint;
+    const XPoint step(HeldStep(mouse.x, from.x), HeldStep(mouse.y, from.y));
     bool facingLeft = GetSpriteRotation1(this) > 0;
     if (GetCurState() == eBabyState_GrandmaGo)
         facingLeft = true;
@@ -219,28 +227,33 @@ void BabySprite::DoHandCursorsHoldingBaby(bool handsStayPut, bool placeCursor)
         // past one, the pointer goes back by as much.
         XRect r = GetDrawRect();
         r.Offset(step);
+        XPoint back(0, 0);
         if (r.top < s.top - 100) {
-            const int by = s.top - 100 - r.top;
-            r.Offset(XPoint(0, by));
-            HeldPlaceCursor(XPoint(mouse.x, mouse.y + by));
-            placeCursor = false;
+            back.y = s.top - 100 - r.top;
+            r.Offset(XPoint(0, back.y));
         }
         if (r.left < s.left - 75) {
-            const int by = s.left - 75 - r.left;
-            r.Offset(XPoint(by, 0));
-            HeldPlaceCursor(XPoint(mouse.x + by, mouse.y));
-            placeCursor = false;
+            back.x = s.left - 75 - r.left;
+            r.Offset(XPoint(back.x, 0));
         }
         if (r.right > s.right + 75) {
             const int by = r.right - (s.right + 75);
+            back.x -= by;
             r.Offset(XPoint(-by, 0));
-            HeldPlaceCursor(XPoint(mouse.x - by, mouse.y));
-            placeCursor = false;
         }
         if (r.bottom > s.bottom + 75) {
             const int by = r.bottom - (s.bottom + 75);
+            back.y -= by;
             r.Offset(XPoint(0, -by));
-            HeldPlaceCursor(XPoint(mouse.x, mouse.y - by));
+        }
+        // The point the hand now holds the baby at; the pointer is put back
+        // there when it went past a limit.
+        const auto held = [](int start, int by, int pushed) {
+            return static_cast<int>(std::clamp<int64_t>(int64_t{start} + by + pushed, INT32_MIN, INT32_MAX));
+        };
+        m_heldHandPoint = XPoint(held(from.x, step.x, back.x), held(from.y, step.y, back.y));
+        if (back.x != 0 || back.y != 0) {
+            HeldPlaceCursor(m_heldHandPoint);
             placeCursor = false;
         }
         SetDrawRect(r);

@@ -822,6 +822,9 @@ public:
     virtual ZuraSprite* GetCloseToy(ZuraSprite* leaveOut);
     virtual XTSmartPtr<Ledge*> GetLedgeNearby();
     virtual XTSmartPtr<Ledge*> GetTableCouchNearby();
+    // The same test made for a point of the play area in place of the
+    // point of universal ball 17.
+    XTSmartPtr<Ledge*> GetTableCouchAtPoint(const XPoint& p);
     virtual void HandleLedgeHasMoved(const Ledge&) {}
     virtual bool GetOkToBeGrabbed() { return true; }
     // Keep, in order, the known (not rooted) sprites; the new count.
@@ -1208,6 +1211,12 @@ public:
     int32_t m_glideFrame = -1;
     int32_t m_glideFrames = 0;
     double m_glideProgress = 0.0;
+    // While the player carries the baby: the pointer point at which the
+    // hand holds it now. The baby follows the pointer from there, so a
+    // pointer that went past the carrying limits (and could not be moved
+    // back) finds the baby under it again once it returns.
+    XPoint m_heldHandPoint{0, 0};
+    bool m_heldHandSet = false;
     int32_t m_throwValues[3] = {};
     int32_t m_throwFrame = -1;
     XTSmartPtr<ZuraSprite*> m_thrownSprite;

@@ -203,12 +203,16 @@ XTSmartPtr<Ledge*> BabySprite::GetLedgeNearby()
 
 XTSmartPtr<Ledge*> BabySprite::GetTableCouchNearby()
 {
+    return GetTableCouchAtPoint(GetBallPoint(MapFromUBall(17)));
+}
+
+XTSmartPtr<Ledge*> BabySprite::GetTableCouchAtPoint(const XPoint& p)
+{
     XTSmartPtr<Ledge*> found;
     if (!g_Oberon.HasHere())
         return found;
     zqvector<XTSmartPtr<Ledge*>> ledges;
     g_Oberon.GetHere().GetTableCouchList(ledges);
-    const XPoint p = GetBallPoint(MapFromUBall(17));
     const XRect shell = BabyWorldShell();
     const int64_t scrollY = g_ShlGlobals != nullptr ? g_ShlGlobals->m_clipOffset.y : 0;
     for (int32_t i = 0; i < ledges.GetSize(); ++i) {

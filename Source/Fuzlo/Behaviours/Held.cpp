@@ -76,6 +76,7 @@ void WakeInArms(BabySprite& baby)
 void HeldEntry(BabySprite& baby, int turn)
 {
     BabyFields fields(baby);
+    baby.m_heldHandSet = false;
     GoalManager* goals = baby.GetGoalManager();
     if (goals != nullptr)
         goals->SetGoalProcessing(false);
@@ -182,6 +183,7 @@ void HeldEntry(BabySprite& baby, int turn)
 
 void HeldLeaving(BabySprite& baby)
 {
+    baby.m_heldHandSet = false;
     DeleteHeldEmotion(baby);
     if (g_ShlGlobals != nullptr && g_ShlGlobals->m_mouseDriver != nullptr) {
         const float normal = 1.0F;
@@ -365,6 +367,30 @@ BabyState ChooseHeldLanding(BabySprite& baby)
     if (ZuraSprite* pillow = baby.GetPillowWeAreDroppedOn(); pillow != nullptr) {
         baby.m_dropTarget = pillow;
         return eBabyState_DroppedOnPillow;
+    }
+    // Nothing under the baby's own points: the player sees where the hand
+    // lets go, not the baby's seat, which hangs some way below the pointer
+    // (by as much as the baby was picked up above it). A let-go with the
+    // pointer over a seat, a crib or table place or a pillow lands there.
+    if (g_ShlGlobals != nullptr) {
+        // Where the hand holds the baby: the pointer, or the point it was
+        // held back to at a limit.
+        const XPoint hand = baby.m_heldHandSet ? baby.m_heldHandPoint : g_ShlGlobals->m_mouseHistory[0];
+        if (ZuraSprite* chair = baby.GetChairNearPoint(hand); chair != nullptr) {
+            const int kind = chair->GetAdjValue(eAdjVoda);
+            if (kind == cHeldFeedingChairKind || kind == cHeldTubKind) {
+                fields.m_sittingIn = chair;
+                return eBabyState_DroppedIntoChairTub;
+            }
+        }
+        if (XTSmartPtr<Ledge*> ledge = baby.GetTableCouchAtPoint(hand); ledge.Get() != nullptr) {
+            fields.m_onLedge = ledge;
+            return eBabyState_DroppedOntoTableCouch;
+        }
+        if (ZuraSprite* pillow = baby.GetPillowUnderPoint(hand); pillow != nullptr) {
+            baby.m_dropTarget = pillow;
+            return eBabyState_DroppedOnPillow;
+        }
     }
     return eBabyState_Dropped;
 }

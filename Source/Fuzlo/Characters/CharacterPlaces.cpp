@@ -148,10 +148,14 @@ ZuraSprite* CharacterSprite::GetHoleToDigUp()
 
 ZuraSprite* CharacterSprite::GetChairNearby()
 {
+    return GetChairNearPoint(GetSpriteLocation1(this));
+}
+
+ZuraSprite* CharacterSprite::GetChairNearPoint(const XPoint& p)
+{
     Area* here = PlacesHere();
     if (here == nullptr)
         return nullptr;
-    const XPoint p = GetSpriteLocation1(this);
     const auto near = [&](XPoint s, int below) {
         return PlacesWithin(p.x, int64_t(s.x) - 100, int64_t(s.x) + 100) &&
                PlacesWithin(p.y, int64_t(s.y) - 200, int64_t(s.y) + below);
@@ -179,6 +183,26 @@ ZuraSprite* CharacterSprite::GetChairNearby()
     return nullptr;
 }
 
+namespace {
+
+// The first pillow of the room whose rectangle, widened, holds the feet.
+ZuraSprite* PillowUnderFeet(CharacterSprite& me, Area& here, const XPoint& feet)
+{
+    AdjMatch soft(eAdjSize, eTest_AtLeast, cPlacesPillowSize);
+    soft.Append(eAdjSoft, eTest_AtLeast, cPlacesPillowSoft);
+    zqvector<ZuraSprite*> candidates;
+    const int count = here.GetHostList(candidates, soft, 0);
+    for (int i = 0; i < count; ++i) {
+        const XRect b = me.GetSpriteDrawRect1(candidates[i]);
+        if (PlacesWithin(feet.x, int64_t(b.left) - 40, int64_t(b.right) + 40) &&
+            PlacesWithin(feet.y, int64_t(b.top) - 50, b.bottom))
+            return candidates[i];
+    }
+    return nullptr;
+}
+
+} // namespace
+
 ZuraSprite* CharacterSprite::GetPillowWeAreDroppedOn()
 {
     Area* here = PlacesHere();
@@ -188,19 +212,15 @@ ZuraSprite* CharacterSprite::GetPillowWeAreDroppedOn()
     const XPoint p = GetSpriteLocation1(this);
     if (r.bottom < here->GetHorizonAt(p))
         return nullptr;
-    const XPoint feet(p.x, r.bottom);
+    return PillowUnderFeet(*this, *here, XPoint(p.x, r.bottom));
+}
 
-    AdjMatch soft(eAdjSize, eTest_AtLeast, cPlacesPillowSize);
-    soft.Append(eAdjSoft, eTest_AtLeast, cPlacesPillowSoft);
-    zqvector<ZuraSprite*> candidates;
-    const int count = here->GetHostList(candidates, soft, 0);
-    for (int i = 0; i < count; ++i) {
-        const XRect b = GetSpriteDrawRect1(candidates[i]);
-        if (PlacesWithin(feet.x, int64_t(b.left) - 40, int64_t(b.right) + 40) &&
-            PlacesWithin(feet.y, int64_t(b.top) - 50, b.bottom))
-            return candidates[i];
-    }
-    return nullptr;
+ZuraSprite* CharacterSprite::GetPillowUnderPoint(const XPoint& feet)
+{
+    Area* here = PlacesHere();
+    if (here == nullptr || feet.y < here->GetHorizonAt(feet))
+        return nullptr;
+    return PillowUnderFeet(*this, *here, feet);
 }
 
 bool CharacterSprite::AreWeNearPetDoor()

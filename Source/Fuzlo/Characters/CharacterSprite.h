@@ -257,6 +257,9 @@ public:
     // A free feeding chair whose sit point is about the character, then a
     // free seat of item type 3 a little above it; else null.
     virtual ZuraSprite* GetChairNearby();
+    // The same test made for a point of the play area in place of the
+    // character's own location.
+    ZuraSprite* GetChairNearPoint(const XPoint& p);
     // A toy of the installed catalogue brought into the room for the screen
     // saver (never saved; a pet carries it); null when the pick is no toy
     // that may go there, which is then deleted at once.
@@ -270,6 +273,9 @@ public:
     // whose widened rectangle holds the character's feet; null while the
     // feet are above the horizon.
     virtual ZuraSprite* GetPillowWeAreDroppedOn();
+    // The same test made for the point `feet` of the play area; null while
+    // it lies above the horizon.
+    ZuraSprite* GetPillowUnderPoint(const XPoint& feet);
     // The baby's biorhythm (GetBabyBiorhythm2) mapped onto a..b; 0 for any
     // other character.
     virtual int MapBiorhythmToRange(int biorhythm, int a, int b);

@@ -260,8 +260,10 @@ void FuzloApp::DoWM_SIZE(plat::WindowHandle window, uintptr_t type, int32_t widt
     if (wasMinimized && !shl.m_minimized)
         shl.m_restoredAfterMinimize = true;
     XSound::XSoundPauseAll(shl.m_minimized);
-    if (!shl.m_minimized && window == shl.mHwndCurrent && m_InitState == 2)
+    if (!shl.m_minimized && window == shl.mHwndCurrent && m_InitState == 2) {
         g_Oberon.FixSpritesOffscreen();
+        g_Oberon.BringSpritesIntoView();
+    }
 }
 
 void FuzloApp::DoWM_SIZING(plat::WindowHandle, uintptr_t edge, plat::Rect* rect)

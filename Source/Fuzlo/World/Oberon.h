@@ -177,6 +177,11 @@ public:
     // Clips every object the current area holds directly into its play
     // rectangle.
     void FixSpritesOffscreen();
+    // After the window changed size: the babies and the toys of the current
+    // room that the play area (above the banner strip) now cuts are moved
+    // wholly into it. Babies held, seated or on a furniture place, toys
+    // held or hanging, the toy chest and the room's furniture stay put.
+    void BringSpritesIntoView();
     // The world manager's share of the main window's messages; non-zero
     // when handled, the answer then in result.
     int HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Baby/BabySprite.h"
 #include "Characters/CharacterSprite.h"
 #include "Characters/MouseSprite.h"
 #include "Characters/PetSprite.h"
@@ -13,7 +14,10 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
 #include "World/Sprite_Case.h"
+#include "Objects/BannerSprite.h"
+#include "Objects/CursorSprite.h"
 #include "Objects/Match.h"
+#include "Objects/ToySprite.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Sound/CDxSound.h"
@@ -321,6 +325,84 @@ void Oberon::FixSpritesOffscreen()
     for (int32_t i = 0; i < sprites.GetSize(); ++i) {
         if (sprites[i] != nullptr)
             sprites[i]->ClipToPlaypen();
+    }
+}
+
+namespace {
+
+// Object types of the room's furniture: props and decorations.
+constexpr int cKeptPropType = 4;
+constexpr int cKeptDecorationType = 5;
+constexpr int cBabyViewMargin = 20;
+
+// The move that puts `r` inside `view`: right and bottom first, then left
+// and top, so something larger than the view keeps its left and top edges
+// in it.
+XPoint IntoView(const XRect& r, const XRect& view)
+{
+    int64_t dx = 0;
+    int64_t dy = 0;
+    if (r.right > view.right)
+        dx = int64_t{view.right} - r.right;
+    if (int64_t{r.left} + dx < view.left)
+        dx = int64_t{view.left} - r.left;
+    if (r.bottom > view.bottom)
+        dy = int64_t{view.bottom} - r.bottom;
+    if (int64_t{r.top} + dy < view.top)
+        dy = int64_t{view.top} - r.top;
+    const auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return XPoint(clamp(dx), clamp(dy));
+}
+
+// Whether the sprite is one the player would miss when the window cuts it:
+// a baby on its own (not held, seated, on a place or gliding), or a toy
+// lying loose in the room.
+bool KeptInView(ZuraSprite& sprite)
+{
+    if (&sprite == g_CursorSprite || &sprite == g_Case.Get() || sprite.GetGrabbing() != nullptr)
+        return false;
+    if (auto* baby = dynamic_cast<BabySprite*>(&sprite))
+        return baby->m_seatSprite.Get() == nullptr && baby->m_ledge.Get() == nullptr && baby->m_glideFrame < 0 &&
+               baby->GetCurState() != eBabyState_Held;
+    auto* toy = dynamic_cast<ToySprite*>(&sprite);
+    return toy != nullptr && toy->GetPhysical() && toy->GetAdjValue(eAdjType) != cKeptPropType &&
+           toy->GetAdjValue(eAdjType) != cKeptDecorationType;
+}
+
+} // namespace
+
+void Oberon::BringSpritesIntoView()
+{
+    if (!HasHere() || g_ShlGlobals == nullptr || g_ShlGlobals->m_inScreenSaver)
+        return;
+    Area& here = GetHere();
+    XRect view = g_ShlGlobals->GetShlRect();
+    if (g_BannerSprite != nullptr && g_BannerSprite->GetInHostArea() == &here)
+        view.bottom = std::min(view.bottom, g_BannerSprite->GetDrawRect().top);
+    if (view.right <= view.left || view.bottom <= view.top)
+        return;
+    zqvector<ZuraSprite*> sprites;
+    here.GetHostList(sprites, Match(), 0);
+    for (int32_t i = 0; i < sprites.GetSize(); ++i) {
+        ZuraSprite* sprite = sprites[i];
+        if (sprite == nullptr || !KeptInView(*sprite))
+            continue;
+        XRect r = sprite->GetDrawRect();
+        if (r.right <= r.left || r.bottom <= r.top)
+            continue;
+        // A baby's outline changes with its pose from frame to frame: it is
+        // brought a little further in.
+        XRect inside = view;
+        if (dynamic_cast<BabySprite*>(sprite) != nullptr && view.right - view.left > 4 * cBabyViewMargin) {
+            inside.left += cBabyViewMargin;
+            inside.right -= cBabyViewMargin;
+        }
+        const XPoint by = IntoView(r, inside);
+        if (by.x == 0 && by.y == 0)
+            continue;
+        r.Offset(by);
+        sprite->SetDrawRect(r);
+        sprite->SetDirty(true);
     }
 }
 

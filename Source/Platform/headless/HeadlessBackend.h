@@ -183,11 +183,16 @@ public:
     int CursorSetCount() const { return m_CursorSets; }
     bool WarpPointer(int32_t x, int32_t y) override
     {
+        if (m_RefuseWarps)
+            return false;
         m_CursorX = x;
         m_CursorY = y;
         ++m_PointerWarps;
         return true;
     }
+    // A display server that does not let programs move the pointer (a
+    // native Wayland display): every warp is refused.
+    void SetPointerWarpsRefused(bool refused) { m_RefuseWarps = refused; }
     int PointerWarpCount() const { return m_PointerWarps; }
     void ReleaseNativePointerClip() override { ++m_ClipReleases; }
     int PointerClipReleaseCount() const { return m_ClipReleases; }
@@ -318,6 +323,7 @@ private:
     CursorHandle m_ShownCursor = nullptr;
     int m_CursorSets = 0;
     int m_PointerWarps = 0;
+    bool m_RefuseWarps = false;
     int m_ClipReleases = 0;
 
     // What the scripted user will do, innermost last.
