@@ -43,6 +43,7 @@
 #include "Behaviours/Seeking.h"
 #include "World/AdoptedCubbit.h"
 #include "Fuzlo/World/ModulePackEdit.h"
+#include "World/Area_Garbstow.h"
 #include "World/Area_Kitchen.h"
 #include "World/KitchenDoors.h"
 #include "Graphics/Filmstrip.h"
@@ -4322,6 +4323,124 @@ TEST_F(WholeProgramTest, ItemsHeldByAPointOfTheirClassHangFromThePointer)
         item->SetShouldIBeDeleted(true);
         RunFrames(1);
     }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+namespace {
+
+// The game's rooms in place of the fixture rooms.
+void InstallTheGamesRooms(const fs::path& program)
+{
+    fs::copy(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Area", program / "Resource" / "Area",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// The toy held by the pointer in the current room, or null.
+ToySprite* HeldToy()
+{
+    zqvector<ZuraSprite*> here;
+    g_Oberon.GetHere().GetHostList(here, Match(), 0);
+    for (int i = 0; i < here.GetSize(); ++i)
+        if (auto* toy = dynamic_cast<ToySprite*>(here[i]); toy != nullptr && toy->GetGrabbing() == g_CursorSprite)
+            return toy;
+    return nullptr;
+}
+
+// The larger side of an item picture's first put-away frame.
+int AwayPictureSide(const Filmstrip& picture)
+{
+    const XRect r = picture.GetBounds("AwayA");
+    return std::max(r.right - r.left, r.bottom - r.top);
+}
+
+} // namespace
+
+// A new player's playroom: each picture of the toy closet is drawn large
+// enough to tell one item from another (the closet's cells are 60 pixels
+// wide), and a press on the right column's top picture puts its item in
+// the hand.
+TEST_F(WholeProgramTest, TheToyClosetsPicturesAreLargeAndItsRightColumnHandsOutItsItem)
+{
+    InstallTheGamesRooms(m_Sandbox.Program());
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    RunFrames(3);
+    ASSERT_NE(g_playroom_toy_closet, nullptr);
+    SpriteCloset& closet = *g_playroom_toy_closet;
+    ASSERT_GE(closet.GetListedCount(), 12);
+    for (int i = 0; i < closet.GetListedCount(); ++i) {
+        const Filmstrip* picture = closet.GetItemPicture(i);
+        ASSERT_TRUE(picture != nullptr && picture->GetFilmstripLoaded()) << closet.GetListedItem(i).itsDLLName;
+        EXPECT_GE(AwayPictureSide(*picture), 36) << closet.GetListedItem(i).itsDLLName;
+    }
+
+    const std::string expected = closet.GetListedItem(2).itsName;
+    const XPoint pressed = xrect::Centre(closet.GetSpotWindowRect(2));
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(pressed);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    RunFrames(3);
+    ToySprite* held = HeldToy();
+    ASSERT_NE(held, nullptr) << "the top right picture's item in the hand";
+    EXPECT_EQ(std::string(held->GetLoadInfo().itsName), expected);
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The dressing room's medicine cabinet opened by a click on its doors lists
+// the starter medicine (the medicine bottle and the dropper), and a press on
+// a picture puts that medicine in the hand.
+TEST_F(WholeProgramTest, TheMedicineCabinetOpenedByAClickHandsOutTheStarterMedicine)
+{
+    InstallTheGamesRooms(m_Sandbox.Program());
+    for (const char* figure : {"MedicineBottle", "Dropper"})
+        fs::copy(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "FzlFiles" / figure, m_Sandbox.Program() / "FzlFiles" / figure,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    g_Oberon.SetHere("Garbstow");
+    for (int i = 0; i < 60 && std::string(g_Oberon.GetHere().GetAreaName()) != "Garbstow"; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Garbstow");
+    auto* room = dynamic_cast<Area_Garbstow*>(&g_Oberon.GetHere());
+    ASSERT_NE(room, nullptr);
+    RunFrames(3);
+    ASSERT_NE(room->GetCabinetDoors(), nullptr);
+    ASSERT_NE(g_change_room_medicine_closet, nullptr);
+    SpriteCloset& cabinet = *g_change_room_medicine_closet;
+    const XPoint doors = xrect::Centre(room->GetCabinetDoors()->GetDrawRect());
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(doors);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    for (int i = 0; i < 60 && room->GetCabinetDoors()->GetState() != e_bi_state_zura_non_default; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(room->GetCabinetDoors()->GetState(), e_bi_state_zura_non_default) << "the doors opened";
+    RunFrames(3);
+    std::set<std::string> listed;
+    for (int i = 0; i < cabinet.GetListedCount(); ++i)
+        listed.insert(cabinet.GetListedItem(i).itsDLLName);
+    EXPECT_EQ(listed, (std::set<std::string>{"\\Resource\\Voda\\Dropper.toy", "\\Resource\\Voda\\Medicine Bottle.toy"}));
+    ASSERT_GE(cabinet.GetListedCount(), 1);
+    const std::string expected = cabinet.GetListedItem(0).itsName;
+    const XPoint pressed = xrect::Centre(cabinet.GetSpotWindowRect(0));
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(pressed);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    RunFrames(3);
+    ToySprite* held = HeldToy();
+    ASSERT_NE(held, nullptr) << "the medicine in the hand";
+    EXPECT_EQ(std::string(held->GetLoadInfo().itsName), expected);
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
