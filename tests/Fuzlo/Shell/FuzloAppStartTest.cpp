@@ -2860,6 +2860,10 @@ TEST_F(WholeProgramTest, TheZoomletFromTheToyClosetDrivesItselfAndTheArrowKeysSt
         ASSERT_NE(record, nullptr) << o.path;
         EXPECT_NE(record->itsFlags & o.kind, 0u) << o.path;
     }
+    // The toy chest set by the window's left edge, out of the car's way
+    // (the car stops at what it runs into).
+    ASSERT_NE(g_Case.Get(), nullptr);
+    g_Case.Get()->SetDrawPoint(XPoint(110, g_Case.Get()->GetDrawPoint().y));
     const XRect body = baby->GetDrawRect();
     ToySprite* car = TakeOut(carPath, XPoint(body.right + 160, body.bottom - 30));
     ASSERT_NE(car, nullptr);
@@ -4368,6 +4372,11 @@ TEST_F(WholeProgramTest, TheToyClosetsPicturesAreLargeAndItsRightColumnHandsOutI
     RunFrames(3);
     ASSERT_NE(g_playroom_toy_closet, nullptr);
     SpriteCloset& closet = *g_playroom_toy_closet;
+    ASSERT_NE(g_Case.Get(), nullptr);
+    ASSERT_EQ(g_Case.Get()->GetInHost(), &g_Oberon.GetHere());
+    const XRect chest = g_Case.Get()->GetDrawRect();
+    for (int spot = 0; spot < 12; ++spot)
+        EXPECT_TRUE(xrect::AllZero(XRect().Intersect(chest, closet.GetSpotWindowRect(spot)))) << "spot " << spot;
     ASSERT_GE(closet.GetListedCount(), 12);
     for (int i = 0; i < closet.GetListedCount(); ++i) {
         const Filmstrip* picture = closet.GetItemPicture(i);
