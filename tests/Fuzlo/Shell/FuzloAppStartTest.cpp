@@ -45,6 +45,7 @@
 #include "Fuzlo/World/ModulePackEdit.h"
 #include "World/Area_Garbstow.h"
 #include "World/Area_Kitchen.h"
+#include "World/Area_Playroom.h"
 #include "World/KitchenDoors.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
@@ -4450,6 +4451,45 @@ TEST_F(WholeProgramTest, TheMedicineCabinetOpenedByAClickHandsOutTheStarterMedic
     ASSERT_NE(held, nullptr) << "the medicine in the hand";
     EXPECT_EQ(std::string(held->GetLoadInfo().itsName), expected);
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The playroom's window opened by a click stays open, for the butterflies
+// too, after the player has been to the nursery and back: the window record
+// they read (flag 1, open) is rebuilt from the window's state on entry.
+TEST_F(WholeProgramTest, ThePlayroomWindowOpenedByAClickIsStillOpenForButterfliesAfterAVisitElsewhere)
+{
+    InstallTheGamesRooms(m_Sandbox.Program());
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    auto* room = dynamic_cast<Area_Playroom*>(&g_Oberon.GetHere());
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(room->GetWindow(), nullptr);
+    const XPoint pane = xrect::Centre(room->GetWindow()->GetDrawRect());
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(pane);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    RunFrames(3);
+    ASSERT_EQ(room->GetWindow()->GetState(), e_bi_state_zura_non_default) << "opened by the click";
+    ASSERT_EQ(room->GetWindowFrames().GetSize(), 1);
+    EXPECT_EQ(room->GetWindowFrames()[0].m_Flag, 1);
+    MovePointerTo(XPoint(500, 600));
+    for (const char* place : {"Nursery", "Playroom"}) {
+        g_Oberon.SetHere(place);
+        for (int i = 0; i < 60 && std::string(g_Oberon.GetHere().GetAreaName()) != place; ++i)
+            g_FuzloApp.DoWM_TIMER();
+        ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), place);
+        RunFrames(2);
+    }
+    ASSERT_NE(room->GetWindow(), nullptr);
+    EXPECT_EQ(room->GetWindow()->GetState(), e_bi_state_zura_non_default);
+    ASSERT_EQ(room->GetWindowFrames().GetSize(), 1);
+    EXPECT_EQ(room->GetWindowFrames()[0].m_Flag, 1) << "the record a butterfly on the sill reads";
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
