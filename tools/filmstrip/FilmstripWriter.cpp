@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <cmath>
 #include <fstream>
@@ -63,13 +64,14 @@ void Expect(int line, const std::vector<std::string>& t, size_t low, size_t high
         Fail(line, std::string("expected: ") + usage);
 }
 
-// Fills the canvas pixels whose centres pass the test.
+// Fills the canvas pixels whose centres pass the test; the test sees the
+// centres in the description's units (divided by the scale).
 template <class Inside>
-void Paint(Canvas& canvas, uint8_t color, Inside inside)
+void Paint(Canvas& canvas, double scale, uint8_t color, Inside inside)
 {
     for (int y = 0; y < canvas.height; ++y) {
         for (int x = 0; x < canvas.width; ++x) {
-            if (inside(x + 0.5, y + 0.5))
+            if (inside((x + 0.5) / scale, (y + 0.5) / scale))
                 canvas.At(x, y) = color;
         }
     }
@@ -140,6 +142,8 @@ private:
                 Fail(line, "a second canvas");
             m_strip.canvasWidth = NumberIn(line, t[1], 1, cMaxSide, "width");
             m_strip.canvasHeight = NumberIn(line, t[2], 1, cMaxSide, "height");
+            m_canvasWidth = m_strip.canvasWidth;
+            m_canvasHeight = m_strip.canvasHeight;
             return;
         }
         if (word == "color") {
@@ -149,6 +153,21 @@ private:
         }
         if (m_strip.canvasWidth == 0)
             Fail(line, "\"canvas\" must come first");
+        if (word == "scale") {
+            // Everything after it is drawn this many times larger: the
+            // canvas, every coordinate and radius, and a "bmp" picture.
+            Expect(line, t, 2, 2, "scale S");
+            if (m_inFrame || !m_strip.frames.empty() || m_holdGiven || m_scaleGiven)
+                Fail(line, "\"scale\" must come once, before \"hold\" and the first frame");
+            m_scaleGiven = true;
+            char* end = nullptr;
+            m_scale = std::strtod(t[1].c_str(), &end);
+            if (end == t[1].c_str() || *end != '\0' || !(m_scale >= 0.25 && m_scale <= 16.0))
+                Fail(line, "scale \"" + t[1] + "\" is not a number from 0.25 to 16");
+            m_strip.canvasWidth = Scaled(line, m_strip.canvasWidth);
+            m_strip.canvasHeight = Scaled(line, m_strip.canvasHeight);
+            return;
+        }
         if (word == "hold") {
             // "hold X Y" stores the canvas point at the game's default hold
             // point; "hold X Y HX HY" at the point (HX, HY) the object's own
@@ -162,8 +181,8 @@ private:
             m_holdGiven = true;
             const int atX = t.size() == 5 ? NumberIn(line, t[3], 0, cMaxSide, "held x") : cHoldX;
             const int atY = t.size() == 5 ? NumberIn(line, t[4], 0, cMaxSide, "held y") : cHoldY;
-            m_strip.originX = atX - NumberIn(line, t[1], 0, m_strip.canvasWidth, "hold x");
-            m_strip.originY = atY - NumberIn(line, t[2], 0, m_strip.canvasHeight, "hold y");
+            m_strip.originX = atX - Scaled(line, NumberIn(line, t[1], 0, m_canvasWidth, "hold x"));
+            m_strip.originY = atY - Scaled(line, NumberIn(line, t[2], 0, m_canvasHeight, "hold y"));
             return;
         }
         if (word == "group") {
@@ -199,12 +218,12 @@ private:
         } else if (word == "fill") {
             Expect(line, t, 2, 2, "fill C");
             const uint8_t c = Color(line, t[1]);
-            Paint(m_canvas, c, [](double, double) { return true; });
+            Paint(m_canvas, m_scale, c, [](double, double) { return true; });
         } else if (word == "rect") {
             Expect(line, t, 6, 6, "rect L T R B C");
             const int l = Coord(line, t[1]), tp = Coord(line, t[2]), r = Coord(line, t[3]), b = Coord(line, t[4]);
             const uint8_t c = Color(line, t[5]);
-            Paint(m_canvas, c, [&](double x, double y) { return x > l && x < r && y > tp && y < b; });
+            Paint(m_canvas, m_scale, c, [&](double x, double y) { return x > l && x < r && y > tp && y < b; });
         } else if (word == "disc" || word == "ellipse") {
             const bool disc = word == "disc";
             if (disc)
@@ -215,7 +234,7 @@ private:
             const double rx = NumberIn(line, t[3], 1, cMaxSide, "radius");
             const double ry = disc ? rx : NumberIn(line, t[4], 1, cMaxSide, "radius");
             const uint8_t c = Color(line, t[disc ? 4 : 5]);
-            Paint(m_canvas, c, [&](double x, double y) {
+            Paint(m_canvas, m_scale, c, [&](double x, double y) {
                 const double dx = (x - cx) / rx, dy = (y - cy) / ry;
                 return dx * dx + dy * dy <= 1.0;
             });
@@ -234,7 +253,7 @@ private:
                 const double radius = (k % 2 == 0) ? outer : inner;
                 poly.emplace_back(cx + radius * std::sin(a), cy - radius * std::cos(a));
             }
-            Paint(m_canvas, c, [&](double x, double y) { return InPolygon(poly, x, y); });
+            Paint(m_canvas, m_scale, c, [&](double x, double y) { return InPolygon(poly, x, y); });
         } else if (word == "bmp") {
             Expect(line, t, 2, 4, "bmp FILE [X Y]");
             if (t.size() == 3)
@@ -247,16 +266,27 @@ private:
             } catch (const std::exception& error) {
                 Fail(line, error.what());
             }
-            for (int y = 0; y < picture.height; ++y) {
-                for (int x = 0; x < picture.width; ++x) {
-                    const int cx = ox + x, cy = oy + y;
-                    if (cx >= 0 && cy >= 0 && cx < m_canvas.width && cy < m_canvas.height)
+            // Each canvas pixel takes the picture pixel under its centre.
+            for (int cy = 0; cy < m_canvas.height; ++cy) {
+                for (int cx = 0; cx < m_canvas.width; ++cx) {
+                    const int x = static_cast<int>(std::floor((cx + 0.5) / m_scale)) - ox;
+                    const int y = static_cast<int>(std::floor((cy + 0.5) / m_scale)) - oy;
+                    if (x >= 0 && y >= 0 && x < picture.width && y < picture.height)
                         m_canvas.At(cx, cy) = picture.At(x, y);
                 }
             }
         } else {
             Fail(line, "unknown statement \"" + word + "\"");
         }
+    }
+
+    // A length of the description in canvas pixels.
+    int Scaled(int line, int value) const
+    {
+        const double scaled = std::round(value * m_scale);
+        if (scaled > cMaxSide || scaled < -cMaxSide)
+            Fail(line, "a scaled size beyond " + std::to_string(cMaxSide));
+        return static_cast<int>(scaled);
     }
 
     int Coord(int line, const std::string& token) const
@@ -282,6 +312,10 @@ private:
     Canvas m_canvas;
     std::vector<Canvas> m_canvases;
     bool m_holdGiven = false;
+    bool m_scaleGiven = false;
+    double m_scale = 1.0;
+    int m_canvasWidth = 0;  // the canvas in the description's units
+    int m_canvasHeight = 0;
 };
 
 // The bytes of a file that starts as a BMP file does (its two headers at

@@ -8,6 +8,12 @@
 //
 //   canvas W H             the artist's canvas (required, first); every
 //                          frame's placement is (0, 0, W, H)
+//   scale S                draws everything S times larger (0.25 to 16,
+//                          decimals allowed; before "hold" and the first
+//                          frame): the canvas, every coordinate and radius
+//                          below, a "hold" point, and "bmp" pictures, whose
+//                          pixels are repeated; shapes are drawn at the new
+//                          size, not enlarged from their pixels
 //   hold X Y [AT_X AT_Y]   the canvas point a hand holds the object by
 //                          (before the first frame): every frame is stored
 //                          moved so that this point lies at (AT_X, AT_Y),

@@ -8,7 +8,6 @@
 #include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"
 #include "Foundation/FuzloMath.h"
-#include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_Perchlet_X1.h"
 #include "World/Oberon.h"
 
@@ -72,7 +71,7 @@ bool BabyHolds(BabySprite& baby, ZuraSprite* item)
 
 bool HoldsAtSecondHand(const ZuraSprite& item)
 {
-    return dynamic_cast<const Sprite_Block_X1*>(&item) != nullptr;
+    return item.m_holdAtSecondHand > 0;
 }
 
 void StartBabyPickUpPlan(GoalToken& token)

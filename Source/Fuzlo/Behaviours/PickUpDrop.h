@@ -106,7 +106,8 @@ constexpr int cMaxBabyGoalRetries = 3;
 bool BabyGoalMayRetry(BabySprite& baby, GoalToken& token);
 // The item is the one the baby carries.
 bool BabyHolds(BabySprite& baby, ZuraSprite* item);
-// Whether a held item moves to the second holding hand (blocks).
+// Whether a held item moves to the second holding hand (its
+// m_holdAtSecondHand mark: blocks, bottles, jars, the bouncing star).
 bool HoldsAtSecondHand(const ZuraSprite& item);
 // The item's word, when the baby is sure of it and the word means a thing
 // (its wordConcept above cFirstThingConcept), drawn with the spoken tone 0 or

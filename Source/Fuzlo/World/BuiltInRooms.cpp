@@ -44,11 +44,17 @@ Sprite_Window* MakeWindow(const char* name, bool animated, const XLibraryList* l
 
 void PlaceWindowRecord(Area& room, int32_t& recordIndex, Sprite_Window* window, const WindowFrameAndSill& values)
 {
+    // The flag follows the window's restored state (1 open), as a click keeps
+    // it afterwards: a record rebuilt as closed would chase a perched
+    // butterfly off an open sill on every entry.
+    WindowFrameAndSill record = values;
+    if (window != nullptr)
+        record.m_Flag = window->GetState() == e_bi_state_zura_non_default ? 1 : 0;
     zqvector<WindowFrameAndSill>& records = room.GetWindowFrames();
     if (recordIndex >= 0 && recordIndex < records.GetSize()) {
-        records[recordIndex] = values;
+        records[recordIndex] = record;
     } else {
-        records.Append(values);
+        records.Append(record);
         recordIndex = records.GetSize() - 1;
     }
     if (window != nullptr)

@@ -44,7 +44,7 @@ Sprite_Window* MakeWindow(const char* name, bool animated, const XLibraryList* l
 // The room's one record of a window: appended the first time (its index
 // kept in `recordIndex`), refilled with `values` on later entries (a record
 // the room no longer holds is appended anew). Its index goes into the
-// window when there is one.
+// window when there is one, and its flag is the window's state (1 open).
 void PlaceWindowRecord(Area& room, int32_t& recordIndex, Sprite_Window* window, const WindowFrameAndSill& values);
 
 // A record of the frame, the points and the sill, flag clear.

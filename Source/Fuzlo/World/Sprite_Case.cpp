@@ -322,11 +322,7 @@ void Sprite_Case::InitCase(short)
         strip->JumpCut(group);
         bounds = strip->GetBounds(group);
     }
-    XPoint centre = xrect::Centre(bounds);
-    if (g_ShlGlobals != nullptr) {
-        const XRect& shell = g_ShlGlobals->GetShlRect();
-        centre = XPoint(centre.x + shell.right - cCaseHomeMargin, centre.y + shell.bottom - cCaseHomeMargin);
-    }
+    XPoint centre = DefaultCentre();
     ReadSpot(centre);
     SetDrawRect(CaseCentredOn(bounds, centre));
 
@@ -335,6 +331,18 @@ void Sprite_Case::InitCase(short)
     InitHost(eOpen_Clicks, false, 0);
     SetSize(m_CaseSize);
     load_contained_sprites();
+}
+
+XPoint Sprite_Case::DefaultCentre()
+{
+    Filmstrip* strip = GetFilmstrip();
+    const char* group = cCaseGroups[m_CaseSize];
+    XPoint centre = CaseStripHas(strip, group) ? xrect::Centre(strip->GetBounds(group)) : XPoint();
+    if (g_ShlGlobals != nullptr) {
+        const XRect& shell = g_ShlGlobals->GetShlRect();
+        centre = XPoint(centre.x + shell.right - cCaseHomeMargin, centre.y + shell.bottom - cCaseHomeMargin);
+    }
+    return centre;
 }
 
 ECaseSize Sprite_Case::SetSize(ECaseSize size)
@@ -430,6 +438,8 @@ void Sprite_Case::RunUpdate()
         XPoint spot;
         if (ReadSpot(spot))
             SetDrawPoint(spot);
+        else
+            SetDrawPoint(DefaultCentre());
         SetPhysicsMode(ePhysicsMode_Floor);
     }
     Filmstrip* strip = GetFilmstrip();

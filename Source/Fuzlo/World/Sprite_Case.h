@@ -188,6 +188,12 @@ private:
     static bool ReadSpot(XPoint& spot);
     // Moves the parked toys into the current room.
     static void UnparkIntoRoom();
+    // The chest's place when the player has not placed it: its art's centre
+    // moved by the shell rectangle's right and bottom edges less 600. Taken
+    // again on the first frame, when the window has its real size (at the
+    // chest's making it may still have the first, smaller one, which would
+    // put the chest over the playroom's toy closet).
+    XPoint DefaultCentre();
 
     Filmstrip m_IconCatF;
     Filmstrip m_IconCatM;

@@ -23,8 +23,16 @@ if(NOT _hairCount EQUAL 4)
 endif()
 set(_starterHair 57 42 53 66)
 
+# The dark shade (8) of a ramp colour's ramp: the edge colour of a ball or
+# line of that colour.
+function(edge_colour colour out)
+  math(EXPR _edge "10 + (${colour} - 10) / 10 * 10 + 8")
+  set(${out} ${_edge} PARENT_SCOPE)
+endfunction()
+
 # Recolours the colour field (the first) of every line of the
-# "[Orbel Info]" section.
+# "[Orbel Info]" section, and the edge colour (the second) that goes with
+# it; the skin's lines and ears keep an edge of the new skin's ramp.
 function(recolour_orbels text out)
   string(FIND "${text}" "[Orbel Info]\n" _start)
   if(_start EQUAL -1)
@@ -36,17 +44,32 @@ function(recolour_orbels text out)
   math(EXPR _end "${_end} + 1")
   string(SUBSTRING "${_rest}" 0 ${_end} _section)
   string(SUBSTRING "${_rest}" ${_end} -1 _after)
-  string(REGEX REPLACE "\n33 " "\n${SKIN} " _section "${_section}")
+  edge_colour(33 _starterSkinEdge)
+  edge_colour(${SKIN} _skinEdge)
+  # Every colour goes through a placeholder first, so that one replacement
+  # never feeds another (a skin colour that is also a starter hair colour
+  # stays skin).
+  string(REPLACE "\n33 ${_starterSkinEdge} " "\n@S@ @SE@ " _section "${_section}")
+  string(REGEX REPLACE "\n33 " "\n@S@ " _section "${_section}")
   foreach(_i RANGE 3)
     list(GET _starterHair ${_i} _from)
-    list(GET _hair ${_i} _to)
-    # Through a placeholder, so that one replacement never feeds another.
+    edge_colour(${_from} _fromEdge)
+    string(REPLACE "\n${_from} ${_fromEdge} " "\n@H${_i}@ @E${_i}@ " _section "${_section}")
     string(REGEX REPLACE "\n${_from} " "\n@H${_i}@ " _section "${_section}")
   endforeach()
+  string(REPLACE "\n@S@ @SE@ " "\n${SKIN} ${_skinEdge} " _section "${_section}")
+  string(REPLACE "\n@S@ " "\n${SKIN} " _section "${_section}")
   foreach(_i RANGE 3)
     list(GET _hair ${_i} _to)
+    edge_colour(${_to} _toEdge)
+    string(REPLACE "\n@H${_i}@ @E${_i}@ " "\n${_to} ${_toEdge} " _section "${_section}")
     string(REPLACE "\n@H${_i}@ " "\n${_to} " _section "${_section}")
   endforeach()
+  # The skin's lines take their start ball's colour; their edges follow it.
+  string(REPLACE " -1 ${_starterSkinEdge} ${_starterSkinEdge} " " -1 ${_skinEdge} ${_skinEdge} " _before "${_before}")
+  string(REPLACE " -1 ${_starterSkinEdge} ${_starterSkinEdge} " " -1 ${_skinEdge} ${_skinEdge} " _after "${_after}")
+  # The ears (polygons) are skin too.
+  string(REPLACE " 33 ${_starterSkinEdge} ${_starterSkinEdge} " " ${SKIN} ${_skinEdge} ${_skinEdge} " _after "${_after}")
   set(${out} "${_before}${_section}${_after}" PARENT_SCOPE)
 endfunction()
 

@@ -94,10 +94,10 @@ TEST_F(BabyLayoutTest, BrokenLayoutsNameTheBallAndTheRule)
             [](std::string& t) { Replace(t, "10\t; left shoulder\n11\t; right shoulder", "11\n10"); }, 11,
             "the left arm turns about the left shoulder"},
         {"the second holding ball off the hand",
-            [](std::string& t) { Replace(t, "92 0 0 0 33 0 0 1 0 1 0 5 0", "92 0 -200 0 33 0 0 1 0 1 0 5 0"); }, 121,
+            [](std::string& t) { Replace(t, "92 0 0 0 33 38 0 1 0 1 0 5 0", "92 0 -200 0 33 38 0 1 0 1 0 5 0"); }, 121,
             "the second holding ball lies on the left hand"},
         {"the mouth a body ball",
-            [](std::string& t) { Replace(t, "96 0 5 -20 33 0 0 1 0 1 0 8 0", "96 0 5 -20 33 0 0 1 0 1 0 1 0"); }, 123,
+            [](std::string& t) { Replace(t, "96 0 5 -20 33 38 0 1 0 1 0 8 0", "96 0 5 -20 33 38 0 1 0 1 0 1 0"); }, 123,
             "(the mouth) lies in [Head Balls]"},
     };
     for (const Case& c : cases) {

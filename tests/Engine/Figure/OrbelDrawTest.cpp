@@ -86,14 +86,14 @@ TEST_F(OrbelDrawTest, StarterBabyMatchesItsGoldenPoses)
         uint32_t checksum;
     };
     const Case cases[] = {
-        {FigureViewerPose{0, 0, 0, 0, 52, 0}, 2578968427u},
-        {FigureViewerPose{1, 40, 0, 0, 52, 0}, 545416802u},
-        {FigureViewerPose{2, -90, 10, 0, 40, 0}, 1745308434u},
+        {FigureViewerPose{0, 0, 0, 0, 52, 0}, 2957732347u},
+        {FigureViewerPose{1, 40, 0, 0, 52, 0}, 1628516122u},
+        {FigureViewerPose{2, -90, 10, 0, 40, 0}, 896575655u},
         // Lying on its back and crawling.
-        {FigureViewerPose{4, 20, 0, 0, 52, 0}, 2088515675u},
+        {FigureViewerPose{4, 20, 0, 0, 52, 0}, 1801112467u},
         // (The crawl changed when the figure gained its face points and tear
         // balls, and again when it came to face the way it crawls.)
-        {FigureViewerPose{7, -40, 0, 0, 52, 0}, 2578175685u},
+        {FigureViewerPose{7, -40, 0, 0, 52, 0}, 1862485572u},
     };
     for (const Case& c : cases) {
         baby.Draw(*port, c.pose, cDrawBackground);

@@ -200,8 +200,8 @@ TEST_F(StarterClothesTest, DressedBabyMatchesItsGoldenPoses)
         uint32_t checksum;
     };
     const Case cases[] = {
-        {FigureViewerPose{0, 0, 0, 0, 52, 0}, 2556088760u},
-        {FigureViewerPose{2, 40, 0, 0, 52, 0}, 3251192836u},
+        {FigureViewerPose{0, 0, 0, 0, 52, 0}, 241288594u},
+        {FigureViewerPose{2, 40, 0, 0, 52, 0}, 2903667747u},
     };
     for (const Case& c : cases) {
         auto dresser = Dresser(c.pose);

@@ -106,6 +106,53 @@ end
     }
 }
 
+// "scale" draws the same description larger: the canvas, the shapes (drawn
+// at the new size), a hold point and a picture's pixels all grow by it.
+TEST_F(FilmstripWriterTest, ScaleDrawsTheDescriptionLargerShapeByShape)
+{
+    const char* shapes = "canvas 20 10\nframe\n rect 2 3 8 6 64\n disc 14 5 3 30\nend\n";
+    const std::string scaled = std::string("canvas 20 10\nscale 2.5\nhold 4 2\nframe\n") +
+                               " rect 2 3 8 6 64\n disc 14 5 3 30\nend\n";
+    const filmstrip_tool::Strip plain = ParseDescription(shapes, sandbox.Program());
+    const filmstrip_tool::Strip big = ParseDescription(scaled, sandbox.Program());
+    EXPECT_EQ(big.canvasWidth, 50);
+    EXPECT_EQ(big.canvasHeight, 25);
+    EXPECT_EQ(big.originX, filmstrip_tool::cHoldX - 10);
+    EXPECT_EQ(big.originY, filmstrip_tool::cHoldY - 5);
+    const filmstrip_tool::Frame& p = plain.frames[0];
+    const filmstrip_tool::Frame& b = big.frames[0];
+    EXPECT_EQ((std::vector<int>{p.left, p.top, p.right, p.bottom}), (std::vector<int>{2, 2, 17, 8}));
+    // The rectangle's left edge and the disc's other edges, 2.5 times as far.
+    EXPECT_EQ((std::vector<int>{b.left, b.top, b.right, b.bottom}), (std::vector<int>{5, 5, 43, 20}));
+    // The disc is drawn at its new size, 2 x 3 x 2.5 pixels across its
+    // middle row.
+    const std::vector<filmstrip_tool::Canvas> frames = filmstrip_tool::DrawFrames(scaled, sandbox.Program());
+    ASSERT_EQ(frames.size(), 1u);
+    int across = 0;
+    for (int x = 0; x < frames[0].width; ++x)
+        across += frames[0].At(x, 12) == 30;
+    EXPECT_GE(across, 15);
+    EXPECT_LE(across, 16);
+
+    // A picture's pixels repeat: a 2 x 1 picture at scale 2 fills 4 x 2.
+    sandbox.Write("src/two.bmp", Bmp8Bytes(2, 1, std::vector<plat::ColorQuad>(256), [](int x, int) {
+        return uint8_t(40 + x);
+    }));
+    const filmstrip_tool::Strip picture =
+        ParseDescription("canvas 4 4\nscale 2\nframe\n bmp two.bmp 1 1\nend\n", sandbox.Program() / "src");
+    const filmstrip_tool::Frame& f = picture.frames[0];
+    EXPECT_EQ((std::vector<int>{f.left, f.top, f.right, f.bottom}), (std::vector<int>{2, 2, 6, 4}));
+    EXPECT_EQ((std::vector<uint8_t>(f.rows.begin(), f.rows.begin() + 4)), (std::vector<uint8_t>{40, 40, 41, 41}));
+
+    // A second scale, one after a hold or a frame, or out of range is refused.
+    for (const char* bad : {"canvas 8 8\nscale 2\nscale 2\nframe\nend\n", "canvas 8 8\nhold 1 1\nscale 2\nframe\nend\n",
+                            "canvas 8 8\nframe\nend\nscale 2\n", "canvas 8 8\nscale 0\nframe\nend\n",
+                            "canvas 8 8\nscale two\nframe\nend\n", "scale 2\ncanvas 8 8\nframe\nend\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(ParseDescription(bad, sandbox.Program()), std::runtime_error);
+    }
+}
+
 TEST_F(FilmstripWriterTest, BmpFramesAreTakenAsStored)
 {
     sandbox.Write("src/dot.bmp", Bmp8Bytes(3, 2, std::vector<plat::ColorQuad>(256), [](int x, int y) {

@@ -93,7 +93,7 @@ TEST_F(FamilyDemoTest, TheSameSeedValuesGiveTheSameChildrenAndTheNextOthers)
     }
     // A change of the mixer, the starter babies or the drawing changes this.
     const uint32_t picture = Drawn(scene);
-    EXPECT_EQ(picture, 2253714140u) << "got " << picture;
+    EXPECT_EQ(picture, 313128667u) << "got " << picture;
     ASSERT_TRUE(scene.ShowFrame());
 
     scene.Again();

@@ -128,7 +128,7 @@ TEST_F(ScriptDemoTest, TheProgrammePlaysWithTransitionsAndTheLayeredMovement)
     // it goes; and all four when the stage stopped merging costly overlaps
     // into their box: fewer of the port's pixels beyond the window's dirt,
     // which never reach the screen, are refilled.)
-    EXPECT_EQ(checksums, (std::vector<uint32_t>{3013959745u, 2330771266u, 1407110205u, 1816416935u}));
+    EXPECT_EQ(checksums, (std::vector<uint32_t>{2040590863u, 2853731179u, 1174825859u, 396278345u}));
     scene.Stage().SetDirty(false);
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_EQ(testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop),

@@ -1,6 +1,6 @@
 // Picking up and putting down: the reach by distance and direction (and by
 // tray place), the grab timed from its cue within the reach limit, the
-// second hand for a block, a miss, and a put-down into a container.
+// second hand for a marked item, a miss, and a put-down into a container.
 #include "ItemFixture.h"
 
 #include <algorithm>
@@ -214,13 +214,19 @@ TEST_F(PickUpTest, TheHandClosesTheFrameAfterTheSimulatedApproachOnlyWithinReach
     }
 }
 
-TEST_F(PickUpTest, ABlockChangesHandsAtCueZeroOtherItemsStay)
+// An item changes hands by its own second-hand mark, not by its class: a
+// block (which sets the mark), a bottle or jar of another class with the
+// mark, and an unmarked toy, which stays in the first hand.
+TEST_F(PickUpTest, AnItemMarkedForTheSecondHandChangesHandsAtCueZeroOtherItemsStay)
 {
     HandBaby* baby = Baby();
     baby->m_Simulated = true;
-    for (const bool block : {true, false}) {
-        ZuraSprite* toy = block ? static_cast<ZuraSprite*>(ToyAt<Sprite_Block_X1>(WithinReach(*baby)))
-                                : ToyAt(WithinReach(*baby));
+    enum class Kind { Block, MarkedToy, PlainToy };
+    for (const Kind kind : {Kind::Block, Kind::MarkedToy, Kind::PlainToy}) {
+        ZuraSprite* toy = kind == Kind::Block ? static_cast<ZuraSprite*>(ToyAt<Sprite_Block_X1>(WithinReach(*baby)))
+                                              : ToyAt(WithinReach(*baby));
+        if (kind == Kind::MarkedToy)
+            toy->m_holdAtSecondHand = 1;
         baby->m_Attached.clear();
         baby->PickUpSprite3(toy, nullptr, false);
         WatchGrab(*this, *baby, toy, 20);
@@ -230,8 +236,9 @@ TEST_F(PickUpTest, ABlockChangesHandsAtCueZeroOtherItemsStay)
                 balls.push_back(ball);
         const int hand = baby->MapFromUBall(static_cast<UBall>(20));
         const int second = baby->MapFromUBall(static_cast<UBall>(23));
-        const std::vector<int> expected = block ? std::vector<int>{hand, second} : std::vector<int>{hand};
-        EXPECT_EQ(balls, expected) << block;
+        const std::vector<int> expected =
+            kind == Kind::PlainToy ? std::vector<int>{hand} : std::vector<int>{hand, second};
+        EXPECT_EQ(balls, expected) << static_cast<int>(kind);
         baby->DetachSprites(-1, 0);
         baby->NewState(eBabyState_None);
     }

@@ -792,8 +792,8 @@ TEST_F(PetTest, TheStarterDogsHeadShotMatchesItsGoldenChecksums)
     XDrawPort::sStaticCirclesInited = false;
     dog->CreateHeadShot(eColorType_Highlight);
     const uint32_t withPup = checksum(Pixels(*dog->GetFuzloInfo()->m_Thumbnail));
-    EXPECT_EQ(alone, 0xed14b33au) << std::hex << alone;
-    EXPECT_EQ(withPup, 0x53fdf867u) << std::hex << withPup;
+    EXPECT_EQ(alone, 0x75d05ba6u) << std::hex << alone;
+    EXPECT_EQ(withPup, 0x0e7bfaffu) << std::hex << withPup;
     EXPECT_NE(alone, withPup);
 }
 

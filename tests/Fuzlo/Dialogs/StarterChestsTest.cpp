@@ -67,6 +67,11 @@ TEST_F(StarterChestsTest, TheCatalogueListsEveryChestByItsFileName)
         // compares the chosen kind with the visual breed name.
         EXPECT_EQ(std::string(chest.itsDLLName), std::string("\\Resource\\ZedUzozad\\") + chest.itsName + ".chest");
         EXPECT_STREQ(chest.GetVisualBreedName(), chest.itsName);
+        // The hippo's module carries the package record of its kind.
+        if (std::string(chest.itsName) == "Hippo") {
+            EXPECT_EQ(chest.itsClassID, 20001);
+            EXPECT_EQ(chest.itsFlags, 0x3u);
+        }
     }
     EXPECT_EQ(names, (std::set<std::string>(cStarterChests.begin(), cStarterChests.end())));
     EXPECT_EQ(classes.size(), 4u);

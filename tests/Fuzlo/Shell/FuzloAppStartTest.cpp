@@ -46,7 +46,10 @@
 #include "Behaviours/Reach.h"
 #include "Behaviours/Seeking.h"
 #include "World/AdoptedCubbit.h"
+#include "Fuzlo/World/ModulePackEdit.h"
+#include "World/Area_Garbstow.h"
 #include "World/Area_Kitchen.h"
+#include "World/Area_Playroom.h"
 #include "World/KitchenDoors.h"
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XCursor.h"
@@ -2579,6 +2582,10 @@ TEST_F(WholeProgramTest, TheZoomletFromTheToyClosetDrivesItselfAndTheArrowKeysSt
         ASSERT_NE(record, nullptr) << o.path;
         EXPECT_NE(record->itsFlags & o.kind, 0u) << o.path;
     }
+    // The toy chest set by the window's left edge, out of the car's way
+    // (the car stops at what it runs into).
+    ASSERT_NE(g_Case.Get(), nullptr);
+    g_Case.Get()->SetDrawPoint(XPoint(110, g_Case.Get()->GetDrawPoint().y));
     const XRect body = baby->GetDrawRect();
     ToySprite* car = TakeOut(carPath, XPoint(body.right + 160, body.bottom - 30));
     ASSERT_NE(car, nullptr);
@@ -4048,5 +4055,167 @@ TEST_F(WholeProgramTest, TheGrowingUpDialogAskedForByItsMessageEndsOnOkAndOnCanc
         if (c.newName != nullptr)
             EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, c.newName);
     }
+    g_FuzloApp.Cleanup();
+}
+
+namespace {
+
+// The game's rooms in place of the fixture rooms.
+void InstallTheGamesRooms(const fs::path& program)
+{
+    fs::copy(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "Resource" / "Area", program / "Resource" / "Area",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// The toy held by the pointer in the current room, or null.
+ToySprite* HeldToy()
+{
+    zqvector<ZuraSprite*> here;
+    g_Oberon.GetHere().GetHostList(here, Match(), 0);
+    for (int i = 0; i < here.GetSize(); ++i)
+        if (auto* toy = dynamic_cast<ToySprite*>(here[i]); toy != nullptr && toy->GetGrabbing() == g_CursorSprite)
+            return toy;
+    return nullptr;
+}
+
+// The larger side of an item picture's first put-away frame.
+int AwayPictureSide(const Filmstrip& picture)
+{
+    const XRect r = picture.GetBounds("AwayA");
+    return std::max(r.right - r.left, r.bottom - r.top);
+}
+
+} // namespace
+
+// A new player's playroom: each picture of the toy closet is drawn large
+// enough to tell one item from another (the closet's cells are 60 pixels
+// wide), and a press on the right column's top picture puts its item in
+// the hand.
+TEST_F(WholeProgramTest, TheToyClosetsPicturesAreLargeAndItsRightColumnHandsOutItsItem)
+{
+    InstallTheGamesRooms(m_Sandbox.Program());
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    RunFrames(3);
+    ASSERT_NE(g_playroom_toy_closet, nullptr);
+    SpriteCloset& closet = *g_playroom_toy_closet;
+    ASSERT_NE(g_Case.Get(), nullptr);
+    ASSERT_EQ(g_Case.Get()->GetInHost(), &g_Oberon.GetHere());
+    const XRect chest = g_Case.Get()->GetDrawRect();
+    for (int spot = 0; spot < 12; ++spot)
+        EXPECT_TRUE(xrect::AllZero(XRect().Intersect(chest, closet.GetSpotWindowRect(spot)))) << "spot " << spot;
+    ASSERT_GE(closet.GetListedCount(), 12);
+    for (int i = 0; i < closet.GetListedCount(); ++i) {
+        const Filmstrip* picture = closet.GetItemPicture(i);
+        ASSERT_TRUE(picture != nullptr && picture->GetFilmstripLoaded()) << closet.GetListedItem(i).itsDLLName;
+        EXPECT_GE(AwayPictureSide(*picture), 36) << closet.GetListedItem(i).itsDLLName;
+    }
+
+    const std::string expected = closet.GetListedItem(2).itsName;
+    const XPoint pressed = xrect::Centre(closet.GetSpotWindowRect(2));
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(pressed);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    RunFrames(3);
+    ToySprite* held = HeldToy();
+    ASSERT_NE(held, nullptr) << "the top right picture's item in the hand";
+    EXPECT_EQ(std::string(held->GetLoadInfo().itsName), expected);
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The dressing room's medicine cabinet opened by a click on its doors lists
+// the starter medicine (the medicine bottle and the dropper), and a press on
+// a picture puts that medicine in the hand.
+TEST_F(WholeProgramTest, TheMedicineCabinetOpenedByAClickHandsOutTheStarterMedicine)
+{
+    InstallTheGamesRooms(m_Sandbox.Program());
+    for (const char* figure : {"MedicineBottle", "Dropper"})
+        fs::copy(fs::path(CUBBIT_STARTER_CONTENT_DIR) / "FzlFiles" / figure, m_Sandbox.Program() / "FzlFiles" / figure,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    g_Oberon.SetHere("Garbstow");
+    for (int i = 0; i < 60 && std::string(g_Oberon.GetHere().GetAreaName()) != "Garbstow"; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Garbstow");
+    auto* room = dynamic_cast<Area_Garbstow*>(&g_Oberon.GetHere());
+    ASSERT_NE(room, nullptr);
+    RunFrames(3);
+    ASSERT_NE(room->GetCabinetDoors(), nullptr);
+    ASSERT_NE(g_change_room_medicine_closet, nullptr);
+    SpriteCloset& cabinet = *g_change_room_medicine_closet;
+    const XPoint doors = xrect::Centre(room->GetCabinetDoors()->GetDrawRect());
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(doors);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    for (int i = 0; i < 60 && room->GetCabinetDoors()->GetState() != e_bi_state_zura_non_default; ++i)
+        g_FuzloApp.DoWM_TIMER();
+    ASSERT_EQ(room->GetCabinetDoors()->GetState(), e_bi_state_zura_non_default) << "the doors opened";
+    RunFrames(3);
+    std::set<std::string> listed;
+    for (int i = 0; i < cabinet.GetListedCount(); ++i)
+        listed.insert(cabinet.GetListedItem(i).itsDLLName);
+    EXPECT_EQ(listed, (std::set<std::string>{"\\Resource\\Voda\\Dropper.toy", "\\Resource\\Voda\\Medicine Bottle.toy"}));
+    ASSERT_GE(cabinet.GetListedCount(), 1);
+    const std::string expected = cabinet.GetListedItem(0).itsName;
+    const XPoint pressed = xrect::Centre(cabinet.GetSpotWindowRect(0));
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(pressed);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    RunFrames(3);
+    ToySprite* held = HeldToy();
+    ASSERT_NE(held, nullptr) << "the medicine in the hand";
+    EXPECT_EQ(std::string(held->GetLoadInfo().itsName), expected);
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The playroom's window opened by a click stays open, for the butterflies
+// too, after the player has been to the nursery and back: the window record
+// they read (flag 1, open) is rebuilt from the window's state on entry.
+TEST_F(WholeProgramTest, ThePlayroomWindowOpenedByAClickIsStillOpenForButterfliesAfterAVisitElsewhere)
+{
+    InstallTheGamesRooms(m_Sandbox.Program());
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    auto* room = dynamic_cast<Area_Playroom*>(&g_Oberon.GetHere());
+    ASSERT_NE(room, nullptr);
+    ASSERT_NE(room->GetWindow(), nullptr);
+    const XPoint pane = xrect::Centre(room->GetWindow()->GetDrawRect());
+    for (int i = 0; i < 2; ++i) {
+        MovePointerTo(pane);
+        g_FuzloApp.DoWM_TIMER();
+    }
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    g_FuzloApp.DoWM_TIMER();
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    RunFrames(3);
+    ASSERT_EQ(room->GetWindow()->GetState(), e_bi_state_zura_non_default) << "opened by the click";
+    ASSERT_EQ(room->GetWindowFrames().GetSize(), 1);
+    EXPECT_EQ(room->GetWindowFrames()[0].m_Flag, 1);
+    MovePointerTo(XPoint(500, 600));
+    for (const char* place : {"Nursery", "Playroom"}) {
+        g_Oberon.SetHere(place);
+        for (int i = 0; i < 60 && std::string(g_Oberon.GetHere().GetAreaName()) != place; ++i)
+            g_FuzloApp.DoWM_TIMER();
+        ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), place);
+        RunFrames(2);
+    }
+    ASSERT_NE(room->GetWindow(), nullptr);
+    EXPECT_EQ(room->GetWindow()->GetState(), e_bi_state_zura_non_default);
+    ASSERT_EQ(room->GetWindowFrames().GetSize(), 1);
+    EXPECT_EQ(room->GetWindowFrames()[0].m_Flag, 1) << "the record a butterfly on the sill reads";
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }

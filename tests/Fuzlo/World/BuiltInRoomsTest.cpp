@@ -325,6 +325,9 @@ TEST_F(BuiltInRoomsTest, ThePlayroomWindowsStateComesBackAndItsRecordFollowsClic
     Enter(*room);
     ASSERT_NE(room->GetWindow(), nullptr);
     EXPECT_EQ(room->GetWindow()->GetState(), e_bi_state_zura_non_default);
+    // The record rebuilt on entry says the window is open, so a butterfly on
+    // its sill stays perched.
+    EXPECT_EQ(room->GetWindowFrames()[0].m_Flag, 1);
     Frame(on, true);
     Rest(on);
     EXPECT_EQ(room->GetWindow()->GetState(), e_bi_state_zura_default);
