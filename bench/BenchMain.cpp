@@ -9,7 +9,10 @@
 #include <system_error>
 #include <vector>
 
+#include "Foundation/XApex.h"
+#include "StarterWorld.h"
 #include "Platform/Backend.h"
+#include "Platform/Files/Module.h"
 #include "Platform/System/Memory.h"
 #include "Platform/System/Random.h"
 
@@ -74,6 +77,18 @@ private:
     int m_Errors = 0;
 };
 
+// Ends whatever world a benchmark left, here rather than in the static
+// destructors after main: by then the modules its objects came from may be
+// gone. Normally nothing is left; a benchmark that threw may leave the world
+// it was making.
+void EndWhatIsLeft()
+{
+    if (g_FuzloApp.m_PetModule != nullptr)
+        testsupport::EndShellAndWorld(g_FuzloApp.m_PetModule);
+    XLibraryList::s_FreeDLLs();
+    DeleteGlobals();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,14 +113,28 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&reporter);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench: a benchmark threw: %s\n", e.what());
+        EndWhatIsLeft();
+        return 1;
+    } catch (ErrorType code) {
+        // The engine's own errors (a missing palette or art file in the
+        // benchmark's program folder, for one), with the texts they carry.
+        std::fprintf(stderr, "bench: a benchmark raised engine error %d (\"%s\", \"%s\")\n", static_cast<int>(code),
+                     XApex::theirErrorParamString1, XApex::theirErrorParamString2);
+        if (!plat::LastModuleError().empty())
+            std::fprintf(stderr, "bench: the last module that did not load: %s\n", plat::LastModuleError().c_str());
+        EndWhatIsLeft();
         return 1;
     } catch (...) {
-        // The engine's own errors are not std::exception (a missing palette
-        // or art file in the benchmark's program folder, for one).
-        std::fprintf(stderr, "bench: a benchmark threw an error that is not a std::exception\n");
+        std::fprintf(stderr, "bench: a benchmark threw an error that is neither an engine error nor a std::exception\n");
+        EndWhatIsLeft();
         return 1;
     }
     benchmark::Shutdown();
+    EndWhatIsLeft();
+    if (benchworld::StarterWorld::LeakedModuleWorlds() > 0) {
+        std::fprintf(stderr, "bench: %d world(s) left modules loaded\n", benchworld::StarterWorld::LeakedModuleWorlds());
+        return 1;
+    }
     if (!adoptedBefore && std::filesystem::exists(adopted, ignored)) {
         std::fprintf(stderr, "bench: a benchmark saved babies into the build's program folder: %s\n",
                      adopted.string().c_str());

@@ -1,6 +1,7 @@
 #pragma once
 // The program's start on the starter content for the benchmarks.
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "Foundation/XLibraryList.h"
 #include "Graphics/Vertex4List.h"
 #include "Platform/Files/Module.h"
+#include "Platform/Files/ModuleCount.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/Random.h"
 #include "Platform/headless/HeadlessBackend.h"
@@ -54,34 +56,56 @@ public:
             std::error_code ignored;
             std::filesystem::remove_all(m_Folder / "Resource" / "ZedUzozad", ignored);
         }
+        m_ModulesBefore = plat::LoadedModuleCount();
         NewGlobals(plat::ProgramModule());
         SafeStringCopy(g_ShlGlobals->m_programFolder, m_Folder.string().c_str(), sizeof g_ShlGlobals->m_programFolder);
-        DownloadInfo::LoadAll();
-        m_Module = testsupport::StartShellAndWorld();
+        try {
+            DownloadInfo::LoadAll();
+            m_Module = testsupport::StartShellAndWorld();
+        } catch (...) {
+            // A start that failed half way ends here, not in the static
+            // destructors after main.
+            End(g_FuzloApp.m_PetModule);
+            throw;
+        }
     }
 
-    ~StarterWorld()
-    {
-        testsupport::EndShellAndWorld(m_Module);
-        // The chest kind this world chose would outlive it: a later world
-        // without the chest module (a benchmark's own rooms) would look for
-        // the module on every frame.
-        Sprite_Case::ResetStatics();
-        XLibraryList::s_DLLsToFree.RemoveAll();
-        DeleteGlobals();
-        plat::ResetWallClockForTesting();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
-    }
+    ~StarterWorld() { End(m_Module); }
 
     StarterWorld(const StarterWorld&) = delete;
     StarterWorld& operator=(const StarterWorld&) = delete;
 
     PetModule& Module() { return *m_Module; }
 
+    // Every module a world loaded is freed with it: the copy of the program
+    // folder is new for each world, so a module left loaded stays mapped
+    // for the rest of the run, and a few hundred worlds (the program with
+    // repetitions) would exhaust the process's mappings.
+    static int LeakedModuleWorlds() { return s_LeakedModuleWorlds; }
+
 private:
+    void End(PetModule* module)
+    {
+        testsupport::EndShellAndWorld(module);
+        // The chest kind this world chose would outlive it: a later world
+        // without the chest module (a benchmark's own rooms) would look for
+        // the module on every frame.
+        Sprite_Case::ResetStatics();
+        XLibraryList::s_FreeDLLs();
+        DeleteGlobals();
+        plat::ResetWallClockForTesting();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+        if (plat::LoadedModuleCount() > m_ModulesBefore) {
+            std::fprintf(stderr, "bench: a world left %zu module(s) loaded\n", plat::LoadedModuleCount() - m_ModulesBefore);
+            ++s_LeakedModuleWorlds;
+        }
+    }
+
     std::filesystem::path m_Folder;
     PetModule* m_Module = nullptr;
+    size_t m_ModulesBefore = 0;
+    static inline int s_LeakedModuleWorlds = 0;
 };
 
 } // namespace benchworld

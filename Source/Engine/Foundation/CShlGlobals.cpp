@@ -32,6 +32,11 @@ namespace {
 
 // The gauge's expectation when no start has stored one yet.
 constexpr int32_t cDefaultNumInits = 506;
+// The gauge is shown at most this often: the game's frame tick. When it
+// was last shown (valid once shown since the gauge began).
+constexpr uint32_t cGaugeShowEveryMs = 30;
+bool s_GaugeShown = false;
+uint32_t s_GaugeShownAt = 0;
 
 bool InScreenSaverMode()
 {
@@ -249,6 +254,7 @@ void CShlGlobals::BeginInitGasGuage()
     m_gaugeActive = 1;
     m_gaugeCount = 0;
     m_gaugeCursorTaken = false;
+    s_GaugeShown = false;
     m_gaugeExpected = g_DataFile.GetInstZQInt("Num Inits", cDefaultNumInits, false);
 }
 
@@ -303,6 +309,15 @@ void CShlGlobals::UpdateInitGasGuage()
         dirty.bottom += dlg.m_splashTop;
     }
     plat::InvalidateWindowArea(dlg.m_hSplashWnd, &dirty, false);
+    // Each step of the bar is marked at once, but shown at most once a
+    // frame tick: a start counts hundreds of steps, and every repaint is a
+    // present that waits for the display. A step left unshown is shown with
+    // the next one that is, or not at all when the splash closes first.
+    const uint32_t now = plat::Milliseconds();
+    if (s_GaugeShown && now - s_GaugeShownAt < cGaugeShowEveryMs)
+        return;
+    s_GaugeShown = true;
+    s_GaugeShownAt = now;
     plat::RepaintWindowNow(dlg.m_hSplashWnd);
 }
 

@@ -1,5 +1,6 @@
 #include "Dialogs/SplashScreen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -212,11 +213,13 @@ intptr_t SplashDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wP
         plat::PaintInfo paint;
         plat::DcHandle dc = plat::BeginWindowPaint(dialog, paint);
         if (dc != nullptr) {
-            if (ScreenSaverMode()) {
-                plat::Rect client;
-                plat::GetWindowClientRect(dialog, client);
-                plat::FillArea(dc, client, plat::BlackBrush());
-            }
+            // Only the part asked for is drawn, and so shown: a step of the
+            // gauge repaints its bar, not the whole picture.
+            plat::Rect area = paint.area;
+            if (area.left >= area.right || area.top >= area.bottom)
+                plat::GetWindowClientRect(dialog, area);
+            if (ScreenSaverMode())
+                plat::FillArea(dc, area, plat::BlackBrush());
             plat::PaletteHandle old = nullptr;
             if (XDrawPort::theirPalette != nullptr) {
                 old = plat::UsePalette(dc, XDrawPort::theirPalette, false);
@@ -225,8 +228,12 @@ intptr_t SplashDlgProc(plat::WindowHandle dialog, uint32_t message, uintptr_t wP
             PaintGauge();
             const int x = ScreenSaverMode() && g_DlgGlobals != nullptr ? g_DlgGlobals->m_splashLeft : 0;
             const int y = ScreenSaverMode() && g_DlgGlobals != nullptr ? g_DlgGlobals->m_splashTop : 0;
-            if (s_Splash.memory != nullptr)
-                plat::CopyPixels(dc, x, y, s_Splash.width, s_Splash.height, s_Splash.memory, 0, 0, plat::rop::Copy);
+            const int left = std::max(area.left, x), top = std::max(area.top, y);
+            const int right = std::min(area.right, x + s_Splash.width);
+            const int bottom = std::min(area.bottom, y + s_Splash.height);
+            if (s_Splash.memory != nullptr && left < right && top < bottom)
+                plat::CopyPixels(dc, left, top, right - left, bottom - top, s_Splash.memory, left - x, top - y,
+                                 plat::rop::Copy);
             if (XDrawPort::theirPalette != nullptr)
                 plat::UsePalette(dc, old, false);
         }

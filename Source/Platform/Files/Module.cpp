@@ -1,4 +1,5 @@
 #include "Platform/Files/Module.h"
+#include "Platform/Files/ModuleCount.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -244,6 +245,13 @@ void* FindModuleEntry(ModuleHandle module, const char* name)
 const std::string& LastModuleError()
 {
     return Table().lastError;
+}
+
+size_t LoadedModuleCount()
+{
+    ModuleTable& t = Table();
+    std::lock_guard lock(t.mutex);
+    return t.live.size();
 }
 
 ResourceHandle FindModuleResource(ModuleHandle module, ResName type, ResName name)

@@ -263,6 +263,8 @@ void SpeechNotify(SpeechEvent event, SpeechReply reply)
 void SpeechDispatch(intptr_t parameter)
 {
     SpeechState& s = SpeechLayer();
+    if (s.backend != nullptr)
+        s.backend->Poll();
     QueuedSpeechNotification found;
     {
         std::lock_guard<std::mutex> lock(s.queueLock);

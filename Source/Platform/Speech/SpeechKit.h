@@ -97,6 +97,9 @@ public:
     virtual int32_t MicOff() = 0;
     virtual int32_t Disconnect() = 0;
     virtual int32_t Close() { return eSpeechOk; }
+    // Called on the main thread before each notification is dispatched: a
+    // back end that finishes work of its own thread takes it up here.
+    virtual void Poll() {}
 };
 
 constexpr int32_t cSpeechReplyTableSize = 64;

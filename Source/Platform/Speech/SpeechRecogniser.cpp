@@ -10,6 +10,10 @@
 #include <map>
 #include <condition_variable>
 #include <mutex>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <thread>
+#include <chrono>
 #include <utility>
 
 #include "Platform/Audio/MemorySoundFile.h"
@@ -143,9 +147,18 @@ public:
 
     const char* Name() const override { return "recogniser"; }
 
+    // Connecting opens the source and answers at once; the model (its
+    // dictionary alone is most of a start's work and some 14 MB) loads on a
+    // thread of its own, so the room shows before it is there. Until it is,
+    // vocabularies are kept as they are defined and enabled, and the worker
+    // waits before reading any input; the load's end is announced as an
+    // EngineState notification, whose dispatch (Poll) takes the model up on
+    // the main thread and checks and enables what was kept. Words missing
+    // from the model's dictionary are then told by a VocabDefined
+    // notification. A model that does not load disconnects.
     int32_t Connect() override
     {
-        if (m_Decoder != nullptr)
+        if (m_Connected)
             return eSpeechOk;
         if (!FileExists(m_Model.acousticModel + "/mdef") || !FileExists(m_Model.dictionary) || !m_MakeSource)
             return eSpeechNotInstalled;
@@ -154,25 +167,40 @@ public:
             m_Source.reset();
             return eSpeechNotInstalled;
         }
-        m_Config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", m_Model.acousticModel.c_str(), "-dict",
-            m_Model.dictionary.c_str(), "-logfn", "/dev/null", nullptr);
-        m_Decoder = m_Config != nullptr ? ps_init(m_Config) : nullptr;
-        if (m_Decoder == nullptr) {
-            Release();
-            return eSpeechNotInstalled;
-        }
         // The source opened: it can take input. Until the microphone is
         // switched on it rests.
         m_Source->Pause(true);
         m_SourcePaused = true;
+        m_Connected = true;
+        m_LoadDone = false;
+        m_Loader = std::thread([this] {
+            // The lowest priority: on a busy or single processor the start
+            // and the first frames go first.
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+            cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", m_Model.acousticModel.c_str(), "-dict",
+                m_Model.dictionary.c_str(), "-logfn", "/dev/null", nullptr);
+            ps_decoder_t* decoder = config != nullptr ? ps_init(config) : nullptr;
+            m_LoadedConfig = config;
+            m_LoadedDecoder = decoder;
+            m_LoadDone.store(true, std::memory_order_release);
+            SpeechReply loaded;
+            loaded.engineState = decoder != nullptr ? 1 : 0;
+            SpeechNotify(SpeechEvent::EngineState, std::move(loaded));
+        });
         return eSpeechOk;
     }
+
+    void Poll() override { Ready(); }
 
     int32_t DisableVocab(const std::string& name) override
     {
         const auto it = m_Vocabularies.find(name);
         if (it == m_Vocabularies.end())
             return eSpeechVocabUnknown;
+        if (m_PendingEnable == name) {
+            m_PendingEnable.clear();
+            return eSpeechOk;
+        }
         if (m_Enabled != name)
             return eSpeechVocabNotEnabled;
         std::lock_guard<std::mutex> hold(m_DecoderLock);
@@ -189,53 +217,35 @@ public:
     int32_t DefineVocab(const std::string& name, const std::vector<std::string>& words,
         std::vector<std::string>& missing) override
     {
-        if (m_Decoder == nullptr)
+        if (!m_Connected)
             return eSpeechNotConnected;
         Vocabulary& vocabulary = m_Vocabularies[name];
         vocabulary = Vocabulary();
-        for (const std::string& word : words) {
-            const std::string form = GrammarForm(word);
-            bool known = !form.empty();
-            for (size_t at = 0; known && at < form.size();) {
-                const size_t end = std::min(form.find(' ', at), form.size());
-                std::lock_guard<std::mutex> hold(m_DecoderLock);
-                char* phones = ps_lookup_word(m_Decoder, form.substr(at, end - at).c_str());
-                known = phones != nullptr;
-                ckd_free(phones);
-                at = end + 1;
-            }
-            if (!known) {
-                missing.push_back(word);
-                continue;
-            }
-            if (vocabulary.texts.emplace(form, word).second)
-                vocabulary.grammar += (vocabulary.grammar.empty() ? "" : " | ") + form;
-        }
+        vocabulary.words = words;
+        vocabulary.checked = false;
+        if (Ready())
+            Check(vocabulary, missing);
         return eSpeechOk;
     }
 
     int32_t EnableVocab(const std::string& name) override
     {
         const auto it = m_Vocabularies.find(name);
-        if (m_Decoder == nullptr)
+        if (!m_Connected)
             return eSpeechNotConnected;
         if (it == m_Vocabularies.end())
             return eSpeechVocabUnknown;
-        if (it->second.grammar.empty())
+        if (!Ready()) {
+            // Enabled once the model is there.
+            m_PendingEnable = name;
             return eSpeechOk;
-        const std::string jsgf = "#JSGF V1.0;\ngrammar cubbit;\npublic <phrase> = " + it->second.grammar + ";\n";
-        std::lock_guard<std::mutex> hold(m_DecoderLock);
-        if (ps_set_jsgf_string(m_Decoder, name.c_str(), jsgf.c_str()) != 0 || ps_set_search(m_Decoder, name.c_str()) != 0)
-            return eSpeechBadArgument;
-        m_Enabled = name;
-        m_Texts = it->second.texts;
-        m_Restart = true;
-        return eSpeechOk;
+        }
+        return Enable(it->first, it->second);
     }
 
     int32_t MicOn() override
     {
-        if (m_Decoder == nullptr)
+        if (!m_Connected)
             return eSpeechNotConnected;
         {
             std::lock_guard<std::mutex> hold(m_MicLock);
@@ -257,7 +267,7 @@ public:
 
     int32_t MicOff() override
     {
-        if (m_Decoder == nullptr)
+        if (!m_Connected)
             return eSpeechNotConnected;
         {
             std::lock_guard<std::mutex> hold(m_MicLock);
@@ -269,7 +279,7 @@ public:
 
     int32_t Disconnect() override
     {
-        if (m_Decoder == nullptr)
+        if (!m_Connected)
             return eSpeechNotConnected;
         Stop();
         Release();
@@ -286,9 +296,111 @@ public:
 
 private:
     struct Vocabulary {
+        std::vector<std::string> words; // as defined
+        bool checked = false;           // looked up in the model's dictionary
         std::string grammar;
         std::map<std::string, std::string> texts; // grammar form to phrase
     };
+
+    // Whether the model is there (main thread). The first call after the
+    // load ended takes the decoder, checks the vocabularies kept meanwhile
+    // (their missing words told by a VocabDefined notification each) and
+    // enables the one enabled meanwhile; a model that did not load ends the
+    // connection as a disconnection does.
+    bool Ready()
+    {
+        if (m_Decoder != nullptr)
+            return true;
+        if (!m_Connected || !m_LoadDone.load(std::memory_order_acquire))
+            return false;
+        m_Loader.join();
+        {
+            std::lock_guard<std::mutex> hold(m_DecoderLock);
+            m_Config = m_LoadedConfig;
+            m_Decoder = m_LoadedDecoder;
+        }
+        m_LoadedConfig = nullptr;
+        m_LoadedDecoder = nullptr;
+        if (m_Decoder == nullptr) {
+            Stop();
+            Release();
+            SpeechNotify(SpeechEvent::Disconnected, SpeechReply{});
+            return false;
+        }
+        for (auto& [name, vocabulary] : m_Vocabularies) {
+            if (vocabulary.checked)
+                continue;
+            SpeechReply defined;
+            defined.vocabName = name;
+            Check(vocabulary, defined.missingWords);
+            if (!defined.missingWords.empty())
+                SpeechNotify(SpeechEvent::VocabDefined, std::move(defined));
+        }
+        const std::string pending = std::move(m_PendingEnable);
+        m_PendingEnable.clear();
+        const auto it = m_Vocabularies.find(pending);
+        if (it != m_Vocabularies.end())
+            Enable(it->first, it->second);
+        {
+            std::lock_guard<std::mutex> hold(m_MicLock);
+            m_DecoderReady = true;
+        }
+        m_MicWake.notify_all();
+        return true;
+    }
+
+    // Looks the vocabulary's words up in the model's dictionary: the known
+    // ones make its grammar, the others go into `missing`.
+    void Check(Vocabulary& vocabulary, std::vector<std::string>& missing)
+    {
+        vocabulary.checked = true;
+        for (const std::string& word : vocabulary.words) {
+            const std::string form = GrammarForm(word);
+            bool known = !form.empty();
+            for (size_t at = 0; known && at < form.size();) {
+                const size_t end = std::min(form.find(' ', at), form.size());
+                std::lock_guard<std::mutex> hold(m_DecoderLock);
+                char* phones = ps_lookup_word(m_Decoder, form.substr(at, end - at).c_str());
+                known = phones != nullptr;
+                ckd_free(phones);
+                at = end + 1;
+            }
+            if (!known) {
+                missing.push_back(word);
+                continue;
+            }
+            if (vocabulary.texts.emplace(form, word).second)
+                vocabulary.grammar += (vocabulary.grammar.empty() ? "" : " | ") + form;
+        }
+    }
+
+    int32_t Enable(const std::string& name, const Vocabulary& vocabulary)
+    {
+        if (vocabulary.grammar.empty())
+            return eSpeechOk;
+        const std::string jsgf = "#JSGF V1.0;\ngrammar cubbit;\npublic <phrase> = " + vocabulary.grammar + ";\n";
+        std::lock_guard<std::mutex> hold(m_DecoderLock);
+        if (ps_set_jsgf_string(m_Decoder, name.c_str(), jsgf.c_str()) != 0 || ps_set_search(m_Decoder, name.c_str()) != 0)
+            return eSpeechBadArgument;
+        m_Enabled = name;
+        m_Texts = vocabulary.texts;
+        m_Restart = true;
+        return eSpeechOk;
+    }
+
+    // Waits for a load still running and frees what it made (the connection
+    // is ending).
+    void EndLoad()
+    {
+        if (m_Loader.joinable())
+            m_Loader.join();
+        if (m_LoadedDecoder != nullptr)
+            ps_free(m_LoadedDecoder);
+        m_LoadedDecoder = nullptr;
+        if (m_LoadedConfig != nullptr)
+            cmd_ln_free_r(m_LoadedConfig);
+        m_LoadedConfig = nullptr;
+    }
 
     // The worker: reads the source in blocks of 0.1 s, posts the level,
     // decodes while listening and a vocabulary is enabled. While the
@@ -309,6 +421,13 @@ private:
                     m_SourcePaused = true;
                     m_MicWake.wait(hold, [this] { return m_Listening || !m_Running; });
                 }
+                continue;
+            }
+            if (!m_DecoderReady.load(std::memory_order_acquire)) {
+                // No input is taken before the model is there to hear it.
+                std::unique_lock<std::mutex> hold(m_MicLock);
+                m_MicWake.wait_for(hold, std::chrono::milliseconds(100),
+                    [this] { return m_DecoderReady.load() || !m_Running; });
                 continue;
             }
             const int n = m_Source->Read(block.data(), cBlock);
@@ -390,6 +509,10 @@ private:
 
     void Release()
     {
+        EndLoad();
+        m_Connected = false;
+        m_DecoderReady = false;
+        m_PendingEnable.clear();
         if (m_Source != nullptr) {
             m_Source->Close();
             m_Source.reset();
@@ -410,6 +533,15 @@ private:
     std::unique_ptr<SpeechAudioSource> m_Source;
     cmd_ln_t* m_Config = nullptr;
     ps_decoder_t* m_Decoder = nullptr;
+    bool m_Connected = false;
+    // The model's load: its thread, its results (the thread's until
+    // m_LoadDone), and whether the worker may decode.
+    std::thread m_Loader;
+    std::atomic<bool> m_LoadDone{false};
+    cmd_ln_t* m_LoadedConfig = nullptr;
+    ps_decoder_t* m_LoadedDecoder = nullptr;
+    std::atomic<bool> m_DecoderReady{false};
+    std::string m_PendingEnable;
     std::mutex m_DecoderLock;
     std::map<std::string, Vocabulary> m_Vocabularies;
     std::string m_Enabled;

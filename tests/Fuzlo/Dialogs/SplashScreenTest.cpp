@@ -187,6 +187,50 @@ TEST_F(SplashScreenTest, GaugeFillsItsCountedShareYellow)
     }
 }
 
+// A start counts hundreds of gauge steps: each is shown at most once a frame
+// tick, and only the bar is presented, never the whole picture again.
+TEST_F(SplashScreenTest, GaugeStepsShowOnlyTheBarAtMostOnceAFrameTick)
+{
+    WriteTexts("");
+    CreateSplashScreen();
+    plat::WindowHandle window = g_DlgGlobals->m_hSplashWnd;
+    ASSERT_NE(window, nullptr);
+    g_DataFile.SetInstZQInt("Num Inits", cSplashTextRight - cSplashTextLeft); // a pixel a step
+    g_ShlGlobals->BeginInitGasGuage();
+    const uint32_t yellowAt = PixelAt(cSplashTextLeft, (cSplashTextTop + cSplashTextBottom) / 2);
+    EXPECT_EQ(yellowAt, 0xFFFFFFu) << "nothing counted yet";
+    m_Backend->ClearPresentLog();
+    auto presented = [&] {
+        int count = 0;
+        for (const plat::PresentRecord& p : m_Backend->PresentLog()) {
+            if (p.window != window)
+                continue;
+            ++count;
+            for (const plat::Rect& r : p.rects) {
+                EXPECT_GE(r.left, cSplashTextLeft - 1);
+                EXPECT_LE(r.right, cSplashTextRight + 1);
+                EXPECT_GE(r.top, cSplashTextTop);
+                EXPECT_LE(r.bottom, cSplashTextBottom);
+            }
+        }
+        m_Backend->ClearPresentLog();
+        return count;
+    };
+    for (int i = 0; i < 100; ++i)
+        g_ShlGlobals->UpdateInitGasGuage();
+    EXPECT_EQ(presented(), 1) << "a hundred steps within one tick: one present";
+    m_Backend->AdvanceMilliseconds(29);
+    g_ShlGlobals->UpdateInitGasGuage();
+    EXPECT_EQ(presented(), 0);
+    m_Backend->AdvanceMilliseconds(1);
+    g_ShlGlobals->UpdateInitGasGuage();
+    EXPECT_EQ(presented(), 1) << "the next tick shows every step since";
+    plat::ValidateWindowArea(window, nullptr);
+    // The steps not shown are still drawn when the window is painted.
+    EXPECT_EQ(PixelAt(cSplashTextLeft + 101, (cSplashTextTop + cSplashTextBottom) / 2), 0xFFFF00u);
+    g_ShlGlobals->EndInitGasGuage();
+}
+
 TEST_F(SplashScreenTest, PlacedInTheWorkAreaOrOverTheWholeScreenOnBlack)
 {
     CreateSplashScreen();

@@ -99,6 +99,35 @@ TEST_F(RecogniserTest, SpokenStarterPhrasesGiveTheirPhraseIndexes)
     }
 }
 
+// Connecting answers before the model is loaded; the vocabulary defined
+// meanwhile is checked once it is there, and a word the model's dictionary
+// lacks is told then, as the engine's own define notification tells it.
+TEST_F(RecogniserTest, WordsTheModelLacksAreToldOnceItHasLoaded)
+{
+    const std::string wave = (fs::path(CUBBIT_SPEECH_WAVE_DIR) / "bouncy_ball.wav").string();
+    plat::SpeechUseBackend(plat::MakeRecogniserSpeechBackend([wave] { return plat::MakeWaveFileSpeechSource(wave); }));
+    VoiceRec& session = VoiceRec::Init(m_Window);
+    session.OpenEngine();
+    if (!fs::exists(wave) || session.ConnectToEngine(true) != 0)
+        GTEST_SKIP() << "no spoken phrase or no packaged model";
+    const std::vector<const char*> words{"ball", "zqxvjk"};
+    EXPECT_EQ(session.DefineVocabulary(VoiceRec::eBaseVocab, words), 0) << "nothing is known missing yet";
+    const auto missingTold = [&] {
+        for (const plat::MessageBoxRecord& box : m_Backend->MessageBoxLog())
+            if (box.text.find("zqxvjk") != std::string::npos && box.text.find("Missing 1 word(s)") != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(missingTold());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!missingTold() && std::chrono::steady_clock::now() < until) {
+        testsupport::DispatchPendingSpeech();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(missingTold());
+    EXPECT_TRUE(session.GetIsConnected());
+}
+
 TEST_F(RecogniserTest, MissingModelIsNotInstalled)
 {
     EXPECT_EQ(Start("/nonexistent.wav", {"/nonexistent/model", "/nonexistent/dict"}), plat::eSpeechNotInstalled);
@@ -192,7 +221,12 @@ TEST_F(RecogniserTest, TheCaptureRestsWhileTheMicrophoneIsOff)
         ASSERT_EQ(backend->MicOn(), plat::eSpeechOk);
         EXPECT_FALSE(counts->paused) << round;
         const int before = counts->reads;
-        EXPECT_TRUE(Within(2000, [&] { return counts->reads > before + 2; })) << round;
+        // The model loads on a thread of its own and is taken up on the
+        // main thread (as a dispatch does); no input is read before.
+        EXPECT_TRUE(Within(30000, [&] {
+            backend->Poll();
+            return counts->reads > before + 2;
+        })) << round;
         ASSERT_EQ(backend->MicOff(), plat::eSpeechOk);
         EXPECT_TRUE(Within(2000, [&] { return counts->paused.load(); })) << round;
         const int resting = counts->reads;
