@@ -492,12 +492,48 @@ int Host::GetHostSize(int flags) const
 
 // ---- depth ----
 
+namespace {
+
+// An object in the depth sort: its rectangle, key and move flag are read
+// once and travel with it through the exchanges.
+struct DepthSortEntry {
+    ZuraSprite* zura;
+    XRect rect;
+    int64_t key;
+    bool now;
+};
+
+// The depth sort's working lists, kept from one sort to the next so that a
+// frame's sort neither allocates nor zero-fills them (a room of 1,000
+// objects took four fresh blocks of 48 kB in all every frame). A sort that
+// begins while another is under way (a nested host's, or one started from
+// an object's own override during a sort) uses lists of its own.
+struct DepthSortLists {
+    zqvector_unsafe<ZuraSprite*> list;
+    std::vector<DepthSortEntry> entries;
+    std::vector<int32_t> exchanges;
+    std::vector<int32_t> nextExchanges;
+    bool busy = false;
+};
+
+thread_local DepthSortLists t_DepthSortLists;
+
+} // namespace
+
 void Host::FixZOrder(bool all)
 {
     if (!m_HostInit || m_HostDeep)
         return;
+    DepthSortLists own;
+    DepthSortLists& lists = t_DepthSortLists.busy ? own : t_DepthSortLists;
+    lists.busy = true;
+    struct Release {
+        DepthSortLists& lists;
+        ~Release() { lists.busy = false; }
+    } release{lists};
     // Null entries and objects marked for deletion leave the contents here.
-    zqvector_unsafe<ZuraSprite*> list;
+    zqvector_unsafe<ZuraSprite*>& list = lists.list;
+    list.RemoveAll();
     const Match live;
     list.Reserve(m_Contents.GetSize());
     for (int32_t i = 0; i < m_Contents.GetSize(); ++i) {
@@ -507,21 +543,15 @@ void Host::FixZOrder(bool all)
     const int32_t n = list.GetSize();
 
     // Overlapping objects that did not move keep the order they were
-    // stacked in; everything else is ordered by foot line. Each entry's
-    // rectangle, key and move flag are read once; they travel with it
-    // through the exchanges.
-    struct SortEntry {
-        ZuraSprite* zura;
-        XRect rect;
-        int64_t key;
-        bool now;
-    };
-    std::vector<SortEntry> entries(static_cast<size_t>(n));
+    // stacked in; everything else is ordered by foot line. Every entry is
+    // written below before it is read.
+    std::vector<DepthSortEntry>& entries = lists.entries;
+    entries.resize(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         ZuraSprite* zura = list[i];
         const XRect rect = zura->GetLevitateRect();
         entries[static_cast<size_t>(i)] =
-            SortEntry{zura, rect, int64_t(rect.bottom) + zura->GetAddY() + zura->GetAddH(), zura->GetZNow()};
+            DepthSortEntry{zura, rect, int64_t(rect.bottom) + zura->GetAddY() + zura->GetAddH(), zura->GetZNow()};
     }
     // The exchange sort runs up to n passes; a pass that exchanges nothing
     // leaves the list as it found it, so every later pass would repeat it
@@ -538,8 +568,8 @@ void Host::FixZOrder(bool all)
     // in the same order, and a crowd in which one object moves far in depth
     // costs passes of a few pairs each.
     auto comparePair = [&entries, all](int32_t j) {
-        SortEntry& a = entries[static_cast<size_t>(j - 1)];
-        SortEntry& b = entries[static_cast<size_t>(j)];
+        DepthSortEntry& a = entries[static_cast<size_t>(j - 1)];
+        DepthSortEntry& b = entries[static_cast<size_t>(j)];
         if (!all && !a.now && !b.now && a.rect.left < b.rect.right && a.rect.top < b.rect.bottom &&
             a.rect.right > b.rect.left && a.rect.bottom > b.rect.top)
             return false;
@@ -549,8 +579,9 @@ void Host::FixZOrder(bool all)
         }
         return false;
     };
-    std::vector<int32_t> exchanges;
-    std::vector<int32_t> nextExchanges;
+    std::vector<int32_t>& exchanges = lists.exchanges;
+    std::vector<int32_t>& nextExchanges = lists.nextExchanges;
+    exchanges.clear();
     for (int32_t j = 1; j < n; ++j) {
         if (comparePair(j))
             exchanges.push_back(j);

@@ -638,8 +638,15 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                 m_Angle = NormalisedRadians(m_Angle);
             }
             // 14.5 Remainders: a whole one changes the component itself,
-            //      before truncation.
-            double v[2] = {std::cos(m_Angle) * m_Speed, std::sin(m_Angle) * m_Speed};
+            //      before truncation. An object at rest needs no sine: the
+            //      angle is finite here, so its components are zeros, and
+            //      a zero's sign changes neither a remainder (x - trunc(x)
+            //      is +0 for either zero) nor the pixels moved.
+            double v[2] = {0.0, 0.0};
+            if (m_Speed != 0.0) {
+                v[0] = std::cos(m_Angle) * m_Speed;
+                v[1] = std::sin(m_Angle) * m_Speed;
+            }
             for (int k = 0; k < 2; ++k) {
                 m_Fraction[k] += v[k] - std::trunc(v[k]);
                 if (!std::isfinite(m_Fraction[k]))

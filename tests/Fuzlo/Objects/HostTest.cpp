@@ -320,6 +320,44 @@ TEST_F(ObjectsTest, DepthSortOfObjectsThatTravelFarGivesTheFullSortsOrder)
     }
 }
 
+// A room's sort sorts each object that holds objects of its own as it
+// writes the room's order back: those sorts run inside the room's, whose
+// working lists are still in use. Crowded rooms of boxes of different sizes,
+// scattered anew each round: the room and every box get the full sort's
+// order.
+TEST_F(ObjectsTest, DepthSortsOfHeldObjectsInsideTheRoomsSortGiveTheFullSortsOrder)
+{
+    std::mt19937 random(2027);
+    std::vector<TestZura*> boxes;
+    std::vector<TestZura*> objects;
+    for (int b = 0; b < 6; ++b) {
+        TestZura* box = MakeHost("box", XRect(0, 0, 10, 10), m_Room, eOpen_Full);
+        boxes.push_back(box);
+        objects.push_back(box);
+        for (int i = 0; i < 3 + 7 * b; ++i)
+            objects.push_back(Make("held", XRect(0, 0, 10, 10), box));
+    }
+    for (int i = 0; i < 40; ++i)
+        objects.push_back(Make("o", XRect(0, 0, 10, 10), m_Room));
+    for (int round = 0; round < 30; ++round) {
+        for (TestZura* o : objects) {
+            const int x = static_cast<int>(random() % 200u);
+            const int y = static_cast<int>(random() % 300u);
+            o->PlaceRect(XRect(x, y, x + 5 + static_cast<int>(random() % 40), y + 5 + static_cast<int>(random() % 60)));
+            o->SetZNow(random() % 3 == 0);
+        }
+        const bool all = round % 5 == 4;
+        const std::vector<ZuraSprite*> expected = FullDepthSort(Contents(*m_Room), all);
+        std::vector<std::vector<ZuraSprite*>> expectedHeld;
+        for (TestZura* box : boxes)
+            expectedHeld.push_back(FullDepthSort(Contents(*box), false));
+        m_Room->FixZOrder(all);
+        ASSERT_EQ(Contents(*m_Room), expected) << "round " << round;
+        for (size_t b = 0; b < boxes.size(); ++b)
+            ASSERT_EQ(Contents(*boxes[b]), expectedHeld[b]) << "box " << b << ", round " << round;
+    }
+}
+
 TEST_F(ObjectsTest, DepthSortKeepsStackedObjectsAndOrdersMovedOnes)
 {
     // `high` overlaps `low` but stands behind it although its foot line is
