@@ -387,23 +387,12 @@ intptr_t DialogManagerProc(WindowHandle dialog, uint32_t message, uintptr_t wPar
                     DrawControl(c, dc);
             // A thin dark edge round the client area sets the dialog off what
             // lies behind it.
-            // Only where the paint was asked for: a repaint of a small part
-            // (a gauge's bar) draws and shows that part alone.
             const Rect all{0, 0, ClientWidth(d), ClientHeight(d)};
-            const bool whole = paint.area.left >= paint.area.right || paint.area.top >= paint.area.bottom;
             if (all.right > 0 && all.bottom > 0) {
                 const ColorRef edge = SystemColor(syscolor::ButtonShadow);
-                for (Rect r : {Rect{0, 0, 1, all.bottom}, Rect{all.right - 1, 0, all.right, all.bottom},
-                               Rect{0, all.bottom - 1, all.right, all.bottom}}) {
-                    if (!whole) {
-                        r.left = std::max(r.left, paint.area.left);
-                        r.top = std::max(r.top, paint.area.top);
-                        r.right = std::min(r.right, paint.area.right);
-                        r.bottom = std::min(r.bottom, paint.area.bottom);
-                    }
-                    if (r.left < r.right && r.top < r.bottom)
-                        FillRectColor(dc, r, edge);
-                }
+                FillRectColor(dc, Rect{0, 0, 1, all.bottom}, edge);
+                FillRectColor(dc, Rect{all.right - 1, 0, all.right, all.bottom}, edge);
+                FillRectColor(dc, Rect{0, all.bottom - 1, all.right, all.bottom}, edge);
             }
             if (d->proc != nullptr)
                 d->proc(dialog, msg::Paint, wParam, lParam);

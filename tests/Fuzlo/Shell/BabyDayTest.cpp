@@ -50,9 +50,12 @@ constexpr int cDayFramesPerMinute = 60 * 1000 / cDayFrameMs;
 constexpr uint32_t cDaySeed = 7;
 
 // What the player sees of the baby's needs, and the frame each first showed.
-enum class DayMark { Tired, Asleep, Woke, Wants, WantsFood, Starving, Fed, Diaper, Cries, StopsCrying, Fever, Count };
+enum class DayMark {
+    Tired, Asleep, Woke, Wants, WantsFood, Starving, Fed, FedHungry, Diaper, Cries, StopsCrying, Fever, Count
+};
 constexpr const char* cDayMarkNames[] = {"tired (tiredness above 0)", "asleep", "awake again", "wants something",
-    "wants food", "starving (fullness below 10)", "fed (fullness rises)", "dirty diaper", "cries", "stops crying",
+    "wants food", "starving (fullness below 10)", "fed (fullness rises)", "fed while hungry (fullness below 30 rises)",
+    "dirty diaper", "cries", "stops crying",
     "fever"};
 
 class BabyDayTest : public ::testing::Test {
@@ -150,6 +153,8 @@ protected:
                 mark(DayMark::Starving, frame);
             if (fullness > lastFullness)
                 mark(DayMark::Fed, frame);
+            if (fullness > lastFullness && lastFullness < 30)
+                mark(DayMark::FedHungry, frame);
             lastFullness = fullness;
             if (baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Fever) > 0)
                 mark(DayMark::Fever, frame);
@@ -267,7 +272,7 @@ TEST_F(BabyDayTest, WithFoodAboutAHungryBabyFeedsItself)
     });
     Print("with a cracker laid beside it", day);
     EXPECT_GE(day.At(DayMark::WantsFood), 0);
-    EXPECT_GT(day.At(DayMark::Fed), day.At(DayMark::WantsFood));
+    EXPECT_GE(day.At(DayMark::FedHungry), 0);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }

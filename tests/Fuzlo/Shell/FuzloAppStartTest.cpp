@@ -2182,12 +2182,20 @@ TEST_F(WholeProgramTest, SavedRoomsComeBackWhenTheProgramFolderHasMoved)
     EXPECT_EQ(err.find("could not be read"), std::string::npos) << err;
     for (const auto& entry : fs::directory_iterator(keys))
         EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
-    // The nursery's records are still there for when the player goes in.
+    // The nursery's records are still there for when the player goes in
+    // (beside what its first fill, run at shut-down on these fresh
+    // settings, laid out).
     NewGlobals(plat::ProgramModule());
-    std::vector<uint8_t> nursery(3 * ZuraInfo::cStreamSize);
+    const int32_t kept = g_DataFile.GetInstZQInt(Host::ListSizeKey("Nursery").c_str(), 0, true);
+    EXPECT_GE(kept, 3);
+    std::vector<uint8_t> nursery(size_t(std::max(kept, 0)) * ZuraInfo::cStreamSize);
     EXPECT_TRUE(g_DataFile.GetInstData(Host::ZuraInfoKey("Nursery").c_str(), nursery.data(),
                                        uint32_t(nursery.size()), cRegBinary, true));
-    EXPECT_EQ(g_DataFile.GetInstZQInt(Host::ListSizeKey("Nursery").c_str(), 0, true), 3);
+    const std::string text(nursery.begin(), nursery.end());
+    size_t found = 0;
+    for (size_t at = text.find("Stain"); at != std::string::npos; at = text.find("Stain", at + 1))
+        ++found;
+    EXPECT_EQ(found, 3u);
     DeleteGlobals();
 }
 
