@@ -1007,6 +1007,11 @@ TEST_F(WholeProgramTest, TheStarterBottleHeldToTheBabyIsDrunkAndMedicineOnlyWhen
         bool refused = false;
         for (int i = 0; i < 14 * 60 && !drank && held.Get() != nullptr; ++i) {
             teatAt(turnedTo ? baby->GetMouthPoint() : above());
+            // The needs pass held off while the bottle is held out: the
+            // shipped playroom's toys may draw a sick baby's eyes first, and
+            // the pass would put its energy at its cap and it to sleep before
+            // it turns to the bottle.
+            baby->m_internals.m_biorhythmPassCountdown = cNeedsPassFrames;
             g_FuzloApp.DoWM_TIMER();
             const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
             const bool drinking = active != nullptr && active->m_Index == eBabyGoal_SuckleSprite;
