@@ -187,6 +187,8 @@ TEST_F(StartFailureTest, AFileTheGameCannotStartWithoutIsNamedInABoxAndTheExitCo
     } cases[] = {
         {"button bar film", {"Art/Sprites/BBar_X1/BBar_X1.flm"}, 100, "BBar_X1.flm"},
         {"figure files", BabyFigureFiles(), 200, ".lnz"},
+        // Cut in the middle of a line, well past the young figure's name.
+        {"figure files cut later", BabyFigureFiles(), 5000, ".lnz"},
         {"animation script", {"FzlFiles/Baby/baby.scp"}, 100, "baby.scp"},
         {"ball frames", {"FzlFiles/Baby/baby0.bdt"}, 100, "Baby0.bdt"},
         {"ball header", {"FzlFiles/Baby/baby.bhd"}, -1, "Baby.bhd"},

@@ -302,6 +302,12 @@ char* LinezCache::_readFile(const char* fileName, const XLibraryList* list, cons
     char* start = static_cast<char*>(block.XLock());
     if (start == nullptr || block.GetSize() <= 0)
         return nullptr;
+    // Every line of a description file ends with its line end (the writer
+    // ends each one so): a file whose last line has none was cut short, and
+    // its sections would load half read without a word.
+    if (text == nullptr && block.GetSize() > 1 && start[block.GetSize() - 2] != '\n'
+        && start[block.GetSize() - 2] != '\r')
+        RaiseEngineError(eErrDataCorruption, fileName);
     // The parser stops at the first zero byte; the block's last byte is one
     // (the terminator asked for), so the parser never runs past the block.
     start[block.GetSize() - 1] = '\0';

@@ -101,8 +101,10 @@ public:
     // Tells the player that the add-on module `dllName` was left out, with
     // the text of the error `code` and the module's path ("Cubbit Warning").
     // A module warned about is not warned about again (the debug print
-    // notes it) until its file changes.
-    static void WarnSkippedModule(ErrorType code, const char* dllName);
+    // notes it) until its file changes. True when the warning was given.
+    // Other damaged files read during play (a figure's files) are told of
+    // the same way, once per file.
+    static bool WarnSkippedModule(ErrorType code, const char* dllName);
     // Forgets the modules warned about (a new start).
     static void ForgetSkippedModuleWarnings();
 

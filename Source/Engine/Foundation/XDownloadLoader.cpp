@@ -183,7 +183,7 @@ plat::ModuleHandle CShlGlobals::LoadAndCheckLibrary(const char* path, bool asDat
 
 // ---- XDownload: add-on modules ----
 
-void XDownload::WarnSkippedModule(ErrorType code, const char* dllName)
+bool XDownload::WarnSkippedModule(ErrorType code, const char* dllName)
 {
     // Every rescan of an add-on folder reads all its modules again: a module
     // the player was warned about is not warned about again until its file
@@ -201,7 +201,7 @@ void XDownload::WarnSkippedModule(ErrorType code, const char* dllName)
                     static_cast<int>(code));
                 // No warning will clear the error state: clear it here.
                 XApex::ClearError();
-                return;
+                return false;
             }
             entry->second = stamp;
         }
@@ -211,6 +211,7 @@ void XDownload::WarnSkippedModule(ErrorType code, const char* dllName)
     // the shell shows it.
     if (shown != -2)
         XApex::ClearError();
+    return true;
 }
 
 bool XDownload::IsAddonModulePath(ELoadType type, const char* dllName)

@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <string>
 
 #include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
 #include "Foundation/PathUtil.h"
+#include "Foundation/WarnErr.h"
 #include "Foundation/XApex.h"
+#include "Foundation/XDownload.h"
 #include "World/Sprite_Case.h"
 #include "Objects/Match.h"
 #include "Platform/System/Random.h"
@@ -22,6 +25,22 @@
 #include "World/Oberon.h"
 
 namespace {
+
+// A figure file found damaged (cut short, of a wrong version) is told to the
+// player once per file, naming it, in the warning box the game's other
+// damaged files use and as one line on the standard error; the toy goes on
+// without a figure. A missing figure stays a trace only: the toy is drawn
+// bare as it would be without a figure of its own.
+void TellDamagedFigureFile(ErrorType code)
+{
+    if (code != eErrDataCorruption && code != eErrIncompatibleVersion)
+        return;
+    const std::string file = XApex::theirErrorParamString1;
+    const std::string line = WarnErr::CurrentErrorLine();
+    if (XDownload::WarnSkippedModule(code, file.c_str()))
+        std::fprintf(stderr, "Cubbit: a damaged file was left out (error %d): %s\n", static_cast<int>(code),
+            line.c_str());
+}
 
 // One random draw as the toys make it: the generator's value less its two
 // Angle units of an atan2 result, rounded half away from zero.
@@ -144,23 +163,25 @@ bool ToySprite3D::LoadFigureFiles(const char* caller, const char* lnz, const cha
         m_Linez->LoadLinezFile(lnz, nullptr, 0);
         InitScriptSprite(dir, *m_Linez, name, static_cast<int32_t>(size), eInitModeToy);
         LoadScripts(scp, nullptr, nullptr, 0);
+        for (FudgerType f : {tilt, rotation, roll}) {
+            GetFudger(f).SetLowerLim(-128);
+            GetFudger(f).SetUpperLim(128);
+        }
+        BallState& next = GetNextBallState();
+        next.m_Scale = m_Linez->m_DefaultScales[0];
+        next.m_BallScale = m_Linez->m_DefaultScales[1];
+        SetXYZRotation(GetRestingX(true), GetRestingY(true), GetRestingZ(true), true);
+        GetCurBallState() = next;
+        // The first step reads the first frames from the frame data.
+        PopScript();
     } catch (ErrorType code) {
         // The error has been raised and traced through the engine's error
         // state; the toy goes on without a figure.
         CDxSound::dsprintf("%s - %s not loaded (error %d); no figure", caller, name, static_cast<int>(code));
+        TellDamagedFigureFile(code);
         DropFigure();
         return false;
     }
-    for (FudgerType f : {tilt, rotation, roll}) {
-        GetFudger(f).SetLowerLim(-128);
-        GetFudger(f).SetUpperLim(128);
-    }
-    BallState& next = GetNextBallState();
-    next.m_Scale = m_Linez->m_DefaultScales[0];
-    next.m_BallScale = m_Linez->m_DefaultScales[1];
-    SetXYZRotation(GetRestingX(true), GetRestingY(true), GetRestingZ(true), true);
-    GetCurBallState() = next;
-    PopScript();
     return true;
 }
 

@@ -1,7 +1,10 @@
 // Garments dropped on babies in the dressing room, diapers that are dirty,
 // the diaper bin and the dressing room's furniture, with the starter
 // clothes.
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <set>
@@ -9,6 +12,7 @@
 
 #include "BabyCareFixture.h"
 #include "Foundation/FuzloMath.h"
+#include "Foundation/XApex.h"
 #include "Foundation/XDownload.h"
 #include "Graphics/Filmstrip.h"
 #include "Items/Clot.h"
@@ -21,6 +25,8 @@
 #include "Figure/Linez.h"
 #include "World/Area_Garbstow.h"
 #include "World/RoomClosets.h"
+#include "Platform/Backend.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "support/DamagedModules.h"
 
 extern "C" XDownload* Sprite_Clot_DiaperWhite_GetSprite(const LoadInfo* info, XLibraryList* list);
@@ -668,3 +674,58 @@ TEST_F(BabyDressingTest, TheDressingRoomBuildsAndTakesDownItsFurnitureWithArtMis
 }
 
 } // namespace
+
+// A mannequin file cut short leaves the figure garment bare and says so
+// once, naming the file, in a warning box and on the standard error; the
+// game goes on and the file stays as it was.
+TEST_F(BabyDressingTest, ACutMannequinFileIsToldOnceNamingItAndTheGarmentStaysBare)
+{
+    Install("Clothes", "Pawcap.clo");
+    for (const char* file : {"Clothes.lnz", "Clothes0.bdt"}) {
+        SCOPED_TRACE(file);
+        CopyFigures("Clothes");
+        const std::filesystem::path path = m_Sandbox.Program() / "FzlFiles" / "Clothes" / file;
+        // Cut in the middle of a line.
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2 + 1);
+        std::string cut;
+        {
+            std::ifstream in(path, std::ios::binary);
+            cut.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        ASSERT_NE(cut.back(), '\n');
+        auto& backend = dynamic_cast<plat::HeadlessBackend&>(plat::CurrentBackend());
+        const size_t shown = backend.MessageBoxLog().size();
+        const int before = WorldCount();
+        ::testing::internal::CaptureStderr();
+        for (int made = 0; made < 2; ++made) {
+            auto* cap = dynamic_cast<Sprite_Clot_More*>(BabySprite::MakeGarmentItem("Pawcap"));
+            ASSERT_NE(cap, nullptr);
+            EXPECT_NO_THROW(cap->InitToy(true, nullptr));
+            EXPECT_EQ(cap->GetFigureDescription(), nullptr);
+            EXPECT_GT(cap->GetBabyClothing().GetSize(), 0);
+            delete cap;
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        int boxes = 0;
+        for (size_t i = shown; i < backend.MessageBoxLog().size(); ++i) {
+            const plat::MessageBoxRecord& box = backend.MessageBoxLog()[i];
+            const bool names = box.text.find(std::string("\\FzlFiles\\Clothes\\") + file) != std::string::npos;
+            boxes += names ? 1 : 0;
+            if (names)
+                EXPECT_NE(box.text.find("Data Corruption"), std::string::npos) << box.text;
+        }
+        EXPECT_EQ(boxes, 1) << "one box for the two garments";
+        EXPECT_EQ(backend.MessageBoxLog().size(), shown + 1);
+        const std::string line = std::string("Cubbit: a damaged file was left out (error 9): Data Corruption File = ");
+        EXPECT_EQ(err.rfind(line, 0), 0u) << err;
+        EXPECT_NE(err.find(file), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(XApex::theirError, eErrNone);
+        EXPECT_EQ(WorldCount(), before);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cut) << "the file is left as it was";
+        in.close();
+        std::filesystem::remove_all(m_Sandbox.Program() / "FzlFiles" / "Clothes");
+        XDownload::ForgetSkippedModuleWarnings();
+    }
+}

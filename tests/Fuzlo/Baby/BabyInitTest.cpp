@@ -530,6 +530,10 @@ TEST_F(BabyInitTest, DamagedInstallsFailCleanlyOrTakeTheFallbackAndWriteNothing)
         {"truncated scripts", "cu/cu.scp", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, Fails},
         {"corrupt scripts", "baby.scp", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "garbage!"; },
             Fails},
+        // A description cut in the middle of a line: its sections would
+        // load half read.
+        {"truncated body file", "ab.lnz", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2 + 1); },
+            Fails},
         {"no sound list", "cu/cusnd.txt", [](const fs::path& f) { fs::remove(f); }, Silent},
         {"empty sound list", "cu/cusnd.txt", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }, Silent},
     };

@@ -27,7 +27,9 @@
 #include "Foundation/XDownload.h"
 #include "Foundation/XLibraryList.h"
 #include "Objects/ToySprite3D.h"
+#include "Platform/Backend.h"
 #include "Platform/System/Random.h"
+#include "Platform/headless/HeadlessBackend.h"
 #include "Sound/CDxSound.h"
 #include "World/Ledge.h"
 #include "support/FixtureWorld.h"
@@ -650,17 +652,30 @@ TEST_F(ToySprite3DTest, OutOfAClosetItTakesItsGrabbedOrientationOutOfAnythingEls
 
 TEST_F(ToySprite3DTest, AMissingOrDamagedFigureLeavesAToyThatDrawsAndAlignsNothing)
 {
-    // No description; a damaged script; both traced, neither a figure.
+    // No description; a damaged script; both traced, neither a figure. The
+    // missing file stays in the error state; the damaged one is told to the
+    // player in a warning box naming it.
     fs::remove(InstallFigure("NoLnz") / "Shakelet.lnz");
     const fs::path damaged = InstallFigure("BadScp") / "Shakelet.scp";
     fs::resize_file(damaged, fs::file_size(damaged) / 2);
+    const auto& boxes = dynamic_cast<plat::HeadlessBackend&>(plat::CurrentBackend()).MessageBoxLog();
     for (const char* folder : {"NoLnz", "BadScp"}) {
         Toy3DLines().clear();
+        const size_t shown = boxes.size();
+        ::testing::internal::CaptureStderr();
         TestFigureToy* toy = MakeToy(folder);
+        const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(toy->GetOrbel(), nullptr) << folder;
         EXPECT_EQ(toy->GetFigureDescription(), nullptr) << folder;
         EXPECT_TRUE(Toy3DNoted("no figure")) << folder;
-        EXPECT_NE(XApex::theirError, eErrNone) << folder;
+        if (std::string(folder) == "NoLnz") {
+            EXPECT_NE(XApex::theirError, eErrNone);
+            EXPECT_EQ(boxes.size(), shown);
+        } else {
+            ASSERT_EQ(boxes.size(), shown + 1);
+            EXPECT_NE(boxes.back().text.find("\\BadScp\\Shakelet.scp"), std::string::npos) << boxes.back().text;
+            EXPECT_NE(err.find("Shakelet.scp"), std::string::npos) << err;
+        }
         XApex::ClearError();
         const XRect before = toy->GetDrawRect();
         toy->AlignToPoints(XPoint(0, 0), XPoint(50, 50), nullptr);
