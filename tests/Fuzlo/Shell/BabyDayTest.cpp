@@ -3,10 +3,10 @@
 // the machine's clock step them (30 ms a frame, the wall clock in whole
 // seconds), and the first time each of the baby's needs shows: it tires,
 // falls asleep, wakes, wants something, gets hungry, dirties its diaper,
-// cries and is comforted. docs/babies.md keeps the timeline this prints.
+// cries and stops. docs/babies.md keeps the timeline this prints.
 //
-// The tests ask what the player must be able to see within the first hour
-// of play. CUBBIT_BABY_DAY_MINUTES runs longer, for the timeline.
+// The tests ask what the player sees within the first minutes of play.
+// CUBBIT_BABY_DAY_MINUTES runs longer, for the timeline.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,7 @@
 #include "ShellReset.h"
 #include "support/FixtureWorld.h"
 #include "support/TestSandbox.h"
+#include "WholeProgramTest.h"
 
 namespace fs = std::filesystem;
 
@@ -58,32 +59,13 @@ constexpr const char* cDayMarkNames[] = {"tired (tiredness above 0)", "asleep", 
     "dirty diaper", "cries", "stops crying",
     "fever"};
 
-class BabyDayTest : public ::testing::Test {
+class BabyDayTest : public WholeProgramTest {
 protected:
-    BabyDayTest() : m_Sandbox("day") {}
-
-    void SetUp() override
-    {
-        const fs::path content(CUBBIT_STARTER_CONTENT_DIR);
-        for (const char* folder : {"Art", "Resource"})
-            fs::copy(content / folder, m_Sandbox.Program() / folder, fs::copy_options::recursive);
-        fs::copy_file(content / "baby.dat", m_Sandbox.Program() / "baby.dat");
-        testsupport::InstallStarterBabyFiles(m_Sandbox.Program());
-        m_Backend = &plat::InstallHeadlessBackend();
-        plat::SetSingleInstanceSuffixForTesting("_d" + std::to_string(std::random_device{}()));
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove(plat::InstanceLockPath(c_RunningSemaphoreName), ignored);
-    }
-
     BabySprite* Start()
     {
         // The program seeds its dice from the clock, as does every figure
         // load: the run starts at a time of its seed's own.
-        m_Backend->AdvanceMilliseconds(Seed() * 7919u);
+        wholeprogram::g_Headless->AdvanceMilliseconds(Seed() * 7919u);
         EXPECT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
         plat::SeedRandom(Seed());
         plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
@@ -98,7 +80,7 @@ protected:
     // One tick of the frame timer, the clocks stepped as the machine's run.
     void Frame()
     {
-        m_Backend->AdvanceMilliseconds(cDayFrameMs);
+        wholeprogram::g_Headless->AdvanceMilliseconds(cDayFrameMs);
         m_WallMs += cDayFrameMs;
         if (m_WallMs >= 1000) {
             plat::SetWallClockForTesting(plat::WallClockSeconds() + m_WallMs / 1000);
@@ -218,24 +200,8 @@ protected:
         return minutes > 0 ? minutes : fallback;
     }
 
-    TestSandbox m_Sandbox;
-    plat::HeadlessBackend* m_Backend = nullptr;
     int m_WallMs = 0;
 };
-
-// A food item from the closet laid on the floor beside the baby.
-ToySprite* LayFoodBeside(BabySprite& baby, int side)
-{
-    auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Crumblet.toy", 0));
-    if (toy == nullptr)
-        return nullptr;
-    toy->InitToy(true, nullptr);
-    g_Oberon.MoveZuraToHere(*toy, -1);
-    const XRect body = baby.GetDrawRect();
-    toy->SetDrawPoint(XPoint((body.left + body.right) / 2 + side, body.bottom - 10));
-    toy->FixRects(true);
-    return toy;
-}
 
 // Left alone, a new baby soon plays itself hungry, fills its diaper and
 // cries: the first minutes of play show its needs.
@@ -266,7 +232,9 @@ TEST_F(BabyDayTest, WithFoodAboutAHungryBabyFeedsItself)
         if (frame % (cDayFramesPerMinute / 2) != 0)
             return;
         if (food.Get() == nullptr || food.Get()->GetShouldIBeDeleted()) {
-            food = LayFoodBeside(*baby, side);
+            const XRect body = baby->GetDrawRect();
+            food = TakeOut("\\Resource\\Voda\\Crumblet.toy",
+                XPoint((body.left + body.right) / 2 + side, body.bottom - 10));
             side = -side;
         }
     });

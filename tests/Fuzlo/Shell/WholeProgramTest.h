@@ -22,6 +22,7 @@
 #include "Behaviours/BabyBehaviours.h"
 #include "Characters/GoalManager.h"
 #include "Figure/Clothing.h"
+#include "Figure/XOrbel.h"
 #include "Foundation/CDataFile.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
