@@ -28,6 +28,17 @@ namespace plat {
 
 namespace {
 
+// Frees a recogniser and its settings (either may be null) and forgets both.
+void FreeRecogniser(ps_decoder_t*& decoder, cmd_ln_t*& config)
+{
+    if (decoder != nullptr)
+        ps_free(decoder);
+    decoder = nullptr;
+    if (config != nullptr)
+        cmd_ln_free_r(config);
+    config = nullptr;
+}
+
 // A speech file is at most this long: a minute of sound.
 constexpr size_t cMaxSpeechFileBytes = 16u << 20;
 constexpr int64_t cMaxSpeechFileSeconds = 60;
@@ -394,12 +405,7 @@ private:
     {
         if (m_Loader.joinable())
             m_Loader.join();
-        if (m_LoadedDecoder != nullptr)
-            ps_free(m_LoadedDecoder);
-        m_LoadedDecoder = nullptr;
-        if (m_LoadedConfig != nullptr)
-            cmd_ln_free_r(m_LoadedConfig);
-        m_LoadedConfig = nullptr;
+        FreeRecogniser(m_LoadedDecoder, m_LoadedConfig);
     }
 
     // The worker: reads the source in blocks of 0.1 s, posts the level,
@@ -518,12 +524,7 @@ private:
             m_Source.reset();
         }
         m_SourcePaused = false;
-        if (m_Decoder != nullptr)
-            ps_free(m_Decoder);
-        m_Decoder = nullptr;
-        if (m_Config != nullptr)
-            cmd_ln_free_r(m_Config);
-        m_Config = nullptr;
+        FreeRecogniser(m_Decoder, m_Config);
         m_Vocabularies.clear();
         m_Enabled.clear();
     }
