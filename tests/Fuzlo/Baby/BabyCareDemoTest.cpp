@@ -15,6 +15,7 @@
 #include "DemoBreed.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Figure/FigurePictures.h"
 #include "Figure/Clothing.h"
 #include "Graphics/Filmstrip.h"
 #include "Items/Sprite_Brus.h"
@@ -225,6 +226,17 @@ TEST_F(BabyCareDemoTest, FiguresLeftCleanWhenTheirStepChangesNothingShowWhatARed
                   cBabyCareDemoWidth, cBabyCareDemoHeight, presented),
               "");
     EXPECT_LE(presented[1], presented[0]);
+}
+
+// The dressing room's baby undressed, spotted, feverish, scrubbed and in the
+// bubble suit, and the dressed pets: every figure painted at each drawing
+// against figures put back from their kept pictures, frame by frame.
+TEST_F(BabyCareDemoTest, FiguresDrawnFromTheirKeptPicturesShowWhatPaintingEveryDrawingShows)
+{
+    int64_t presented[2];
+    EXPECT_EQ(testsupport::SameFramesEitherWay<BabyCareDemoScene>(FigurePictures::s_Reuse, *backend, sandbox.Root(),
+                  window, cBabyCareDemoWidth, cBabyCareDemoHeight, presented),
+              "");
 }
 
 // The back yard: each baby dropped stays in its place's state, the slide's

@@ -10,6 +10,7 @@
 #include "Baby/BabySprite.h"
 #include "BabyLifeDemoScene.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Figure/FigurePictures.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XStage.h"
@@ -118,6 +119,17 @@ TEST_F(BabyLifeDemoTest, TwoRunsOfOneSeedDrawTheSameFrames)
     EXPECT_GT(runs[0].frames.size(), 100u);
     EXPECT_EQ(testsupport::FirstPartingFrame(runs[0].frames, runs[1].frames), "");
     EXPECT_EQ(runs[0].overlay, runs[1].overlay);
+}
+
+// Two babies living a day in a minute (fattening, thinning and growing on
+// screen, meeting, the toy dropped and thrown near them): painted every
+// drawing against put back from their kept pictures, frame by frame.
+TEST_F(BabyLifeDemoTest, FiguresDrawnFromTheirKeptPicturesShowWhatPaintingEveryDrawingShows)
+{
+    int64_t presented[2];
+    EXPECT_EQ(testsupport::SameFramesEitherWay<BabyLifeDemoScene>(FigurePictures::s_Reuse, *backend, sandbox.Root(),
+                  window, cBabyLifeDemoWidth, cBabyLifeDemoHeight, presented),
+              "");
 }
 
 } // namespace

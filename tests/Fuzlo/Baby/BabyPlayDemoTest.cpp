@@ -15,6 +15,7 @@
 #include "BabyPlayDemoScene.h"
 #include "Behaviours/BabyBehaviourNames.h"
 #include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Figure/FigurePictures.h"
 #include "Figure/XOrbel.h"
 #include "Characters/MMouseDriver.h"
 #include "Foundation/CShlGlobals.h"
@@ -303,6 +304,18 @@ TEST_F(BabyPlayDemoTest, FiguresLeftCleanWhenTheirStepChangesNothingShowWhatARed
               "");
     // Steps that changed nothing were left out of the presents.
     EXPECT_LT(presented[1], presented[0]);
+}
+
+// Two babies over and behind each other, the table and the box, blocks
+// carried and dropped, a baby tickled, helped up and throwing: each
+// figure painted every drawing against the figures put back from their
+// kept pictures, frame by frame.
+TEST_F(BabyPlayDemoTest, FiguresDrawnFromTheirKeptPicturesShowWhatPaintingEveryDrawingShows)
+{
+    int64_t presented[2];
+    EXPECT_EQ(testsupport::SameFramesEitherWay<BabyPlayDemoScene>(FigurePictures::s_Reuse, *backend, sandbox.Root(),
+                  window, cBabyPlayDemoWidth, cBabyPlayDemoHeight, presented),
+              "");
 }
 
 TEST_F(BabyPlayDemoTest, PosesCopiedFromAnEntryOfTheSameBallsShowWhatComputingEveryPoseShows)
