@@ -141,6 +141,10 @@ public:
     // Turns what the desktop reported since the last call into input
     // (PeekInput) and window notifications (NativeWindows.h).
     virtual void PumpEvents() {}
+    // The pump of the message loop's fetch (GetWindowMessage), which waits
+    // next when it finds nothing: a backend may leave out reading what it
+    // can tell has not come (the wait ends at once for anything that has).
+    virtual void PumpEventsBeforeWait() { PumpEvents(); }
 
     // Waits until an event may have arrived, another thread called
     // WakeEventWait, or `timeoutMs` passed (kWaitForever: no limit).

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "Platform/WindowSystem/Timer.h"
+#include "Platform/sdl/SdlBackend.h"
 
 using namespace plat;
 using sdltest::Received;
@@ -172,6 +173,39 @@ TEST_F(EventWaitSdlTest, ADueTimerIsTakenAfterItsWait)
     EXPECT_LT(Clock::now() - start, kPrompt);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(30));
     KillWindowTimer(m_Window, 5);
+}
+
+TEST_F(EventWaitSdlTest, TheLoopsFetchLeavesSdlOutWhileNothingComesAndLosesNoInput)
+{
+    ShowWindowUnderPointer();
+    auto* sdl = dynamic_cast<SdlBackend*>(&CurrentBackend());
+    ASSERT_NE(sdl, nullptr);
+    ASSERT_NE(SetWindowTimer(m_Window, 6, 30), 0u);
+    // Frames of a quiet program for 1.3 s: SDL pumps only on its own clock
+    // (once a second), not at each fetch.
+    const uint64_t before = sdl->m_SdlPumps;
+    int frames = 0;
+    WindowMessage m;
+    for (const auto end = Clock::now() + std::chrono::milliseconds(1300); Clock::now() < end;) {
+        ASSERT_TRUE(GetWindowMessage(m, nullptr, 0, 0));
+        DispatchWindowMessage(m);
+        frames += m.message == msg::Timer ? 1 : 0;
+    }
+    EXPECT_GE(frames, 20);
+    EXPECT_GE(sdl->m_SdlPumps - before, 1u);
+    EXPECT_LE(sdl->m_SdlPumps - before, 3u);
+    // Motion that comes between frames is taken by the next fetches.
+    Received().clear();
+    XTestFakeMotionEvent(m_X, -1, 140, 90, CurrentTime);
+    XSync(m_X, False);
+    const auto start = Clock::now();
+    while (!SawMoveTo(100, 50) && Clock::now() - start < kPrompt) {
+        ASSERT_TRUE(GetWindowMessage(m, nullptr, 0, 0));
+        DispatchWindowMessage(m);
+    }
+    EXPECT_TRUE(SawMoveTo(100, 50));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+    KillWindowTimer(m_Window, 6);
 }
 
 } // namespace

@@ -532,7 +532,11 @@ bool TakeQuitRequest(int32_t& exitCode)
     return true;
 }
 
-bool PeekWindowMessage(WindowMessage& out, WindowHandle filter, uint32_t first, uint32_t last, uint32_t flags)
+namespace {
+
+// PeekWindowMessage; `beforeWait`: GetWindowMessage's look, which waits
+// next when it finds nothing.
+bool Peek(WindowMessage& out, WindowHandle filter, uint32_t first, uint32_t last, uint32_t flags, bool beforeWait)
 {
     WindowObject* f = nullptr;
     if (filter != nullptr && (f = LiveWindow(filter)) == nullptr)
@@ -542,7 +546,10 @@ bool PeekWindowMessage(WindowMessage& out, WindowHandle filter, uint32_t first, 
     // A termination signal that arrived since the last look is served here,
     // on the main thread.
     ServeTerminationRequest();
-    CurrentBackend().PumpEvents();
+    if (beforeWait)
+        CurrentBackend().PumpEventsBeforeWait();
+    else
+        CurrentBackend().PumpEvents();
     DeliverSends();
     const bool remove = (flags & peek::Remove) != 0;
     for (;;) {
@@ -554,11 +561,18 @@ bool PeekWindowMessage(WindowMessage& out, WindowHandle filter, uint32_t first, 
     }
 }
 
+} // namespace
+
+bool PeekWindowMessage(WindowMessage& out, WindowHandle filter, uint32_t first, uint32_t last, uint32_t flags)
+{
+    return Peek(out, filter, first, last, flags, false);
+}
+
 bool GetWindowMessage(WindowMessage& out, WindowHandle filter, uint32_t first, uint32_t last)
 {
     Backend& backend = CurrentBackend();
     for (;;) {
-        if (PeekWindowMessage(out, filter, first, last, peek::Remove))
+        if (Peek(out, filter, first, last, peek::Remove, true))
             return out.message != msg::Quit;
         uint32_t wait = Backend::kWaitForever;
         uint32_t timerWait = 0;

@@ -947,17 +947,21 @@ void SdlBackend::Translate(const SDL_Event& e)
 // places it was given instead of the ones it asked for.
 void SdlBackend::ApplyPendingStates()
 {
-    std::vector<std::pair<WindowHandle, Point>> reports;
-    reports.swap(m_PlaceReports);
-    for (const auto& [handle, place] : reports) {
-        NativeWindowFacts facts;
-        if (Find(handle) != nullptr && GetNativeWindowFacts(handle, facts) &&
-            (facts.rect.left != place.x || facts.rect.top != place.y))
-            NativeWindowMoved(handle, place.x, place.y);
+    if (!m_PlaceReports.empty()) {
+        std::vector<std::pair<WindowHandle, Point>> reports;
+        reports.swap(m_PlaceReports);
+        for (const auto& [handle, place] : reports) {
+            NativeWindowFacts facts;
+            if (Find(handle) != nullptr && GetNativeWindowFacts(handle, facts) &&
+                (facts.rect.left != place.x || facts.rect.top != place.y))
+                NativeWindowMoved(handle, place.x, place.y);
+        }
     }
+    // Only a window due a fit is listed (FitFrameOnScreen does nothing for
+    // the others): no list is made at the pumps of a frame.
     std::vector<WindowHandle> framed;
     for (const auto& [handle, native] : m_Windows)
-        if (native.shown.framed && native.foreign == 0)
+        if (native.fitDue && native.shown.framed && native.foreign == 0)
             framed.push_back(handle);
     // Fitting runs the program's handlers, which may close windows.
     for (WindowHandle handle : framed)
@@ -981,15 +985,31 @@ void SdlBackend::ApplyPendingStates()
 
 void SdlBackend::PumpEvents()
 {
+    Pump(false);
+}
+
+void SdlBackend::PumpEventsBeforeWait()
+{
+    Pump(true);
+}
+
+void SdlBackend::Pump(bool beforeWait)
+{
     if (m_Pumping)
         return;
     m_Pumping = true;
     ApplyPendingStates();
-    // Right after a wait that saw nothing arrive, SDL would read nothing:
-    // its queue is taken as it is. Anything that comes meanwhile is read by
-    // the next pump or ends the next wait at once.
-    if (!m_QuietWait)
+    // Right after a wait that saw nothing arrive, or before a wait when
+    // nothing came on SDL's connection, SDL would read nothing: its queue is
+    // taken as it is. Anything that comes meanwhile is read by the next pump
+    // or ends the next wait at once.
+    const uint64_t now = Milliseconds64();
+    const bool quiet = m_QuietWait || (beforeWait && x11::NothingToRead());
+    if (!quiet || now - m_LastSdlPump >= cSdlPumpMilliseconds) {
         SDL_PumpEvents();
+        m_LastSdlPump = now;
+        ++m_SdlPumps;
+    }
     m_QuietWait = false;
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)

@@ -56,6 +56,7 @@ public:
     bool WarpPointer(int32_t x, int32_t y) override;
     void ReleaseNativePointerClip() override;
     void PumpEvents() override;
+    void PumpEventsBeforeWait() override;
     bool WaitForEvents(uint32_t timeoutMs) override;
     void WakeEventWait() override;
     bool CaptureDesktop(ScreenSurface& out) override;
@@ -131,6 +132,7 @@ private:
     static bool FrameKnown(SDL_Window* window, int& top, int& left);
     bool PlaceInsideNewFrame(WindowHandle handle, Native& native, int32_t x, int32_t y);
     void ApplyPendingStates();
+    void Pump(bool beforeWait);
     void FitFrameOnScreen(WindowHandle handle, Native& native);
     bool AnyEmbedded() const;
 
@@ -157,6 +159,19 @@ private:
     // would read nothing and is left out (one pump a frame, not two).
     bool m_QuietWait = false;
     bool m_Pumping = false;
+    // The message loop's pump before its wait (the one after each frame)
+    // leaves SDL out as well when nothing is on SDL's connection: the wait
+    // ends at once for anything that comes, and sends what Xlib holds to
+    // the server. SDL still pumps at least every cSdlPumpMilliseconds, for
+    // the work it does on its own clock (keeping the desktop's screen saver
+    // off). m_SdlPumps counts SDL's pumps, for the tests.
+    static constexpr uint64_t cSdlPumpMilliseconds = 1000;
+    uint64_t m_LastSdlPump = 0;
+
+public:
+    uint64_t m_SdlPumps = 0;
+
+private:
     DisplayInfo m_LastDisplay;
     // The desktop's frame as last seen around a framed window (top, left,
     // bottom, right); all 0 until one was framed.

@@ -353,6 +353,15 @@ bool ConnectionKnown()
     return s_Watched != nullptr;
 }
 
+bool NothingToRead()
+{
+    if (s_Watched == nullptr || s_ConnectionLost || XEventsQueued(s_Watched, QueuedAlready) > 0)
+        return false;
+    // An error or an interruption counts as something to read.
+    pollfd connection = {ConnectionNumber(s_Watched), POLLIN, 0};
+    return poll(&connection, 1, 0) == 0;
+}
+
 ConnectionWait WaitOnConnection(int wakeFd, int timeoutMs)
 {
     ConnectionWait seen;

@@ -85,6 +85,10 @@ struct ConnectionWait {
 ConnectionWait WaitOnConnection(int wakeFd, int timeoutMs);
 // Whether a window showed SDL's connection (WaitOnConnection can wait).
 bool ConnectionKnown();
+// Whether SDL would read nothing from its connection now: Xlib holds no
+// event already read and the server sent nothing since (a look that does
+// not wait). False when the connection is not known or was lost.
+bool NothingToRead();
 
 // Whether the connection to the X server broke; from then on every X call
 // does nothing.
