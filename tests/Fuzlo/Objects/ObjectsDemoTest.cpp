@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Engine/Sound/DxSoundFixture.h"
@@ -22,6 +23,7 @@
 #include "Platform/System/Random.h"
 #include "World/Area.h"
 #include "World/Ledge.h"
+#include "support/BlockDrop.h"
 #include "support/PortPixels.h"
 
 namespace {
@@ -226,6 +228,18 @@ TEST_F(ObjectsDemoTest, ToysAreHeardAndTheRoomComesBackAsItWasLeft)
         EXPECT_GE(Plays(), 1u);
         scene.SetFlatPhysics(false);
         Run(scene, 200, cEmpty);
+
+        // One block of the floor stacked on the other: the lower one holds
+        // the upper, and the next scene brings back the stack.
+        std::vector<Sprite_Block_X1*> blocks;
+        const zqvector<ZuraSprite*>& contents = scene.Room().GetHostContents();
+        for (int32_t i = 0; i < contents.GetSize(); ++i)
+            if (auto* block = dynamic_cast<Sprite_Block_X1*>(contents[i]))
+                blocks.push_back(block);
+        ASSERT_EQ(blocks.size(), 2u);
+        ASSERT_TRUE(testsupport::DropBlockOnto(*blocks[0], *blocks[1], 1));
+        Run(scene, 20, cEmpty);
+        EXPECT_NE(scene.HostTree().find("Block[Block]"), std::string::npos) << scene.HostTree();
 
         tree = scene.HostTree();
         ballAt = ball.GetDrawRect();
