@@ -8,6 +8,12 @@
 # the tests runs the program directly, needing no display. Shell built-ins
 # but for the server and its scratch folder.
 #
+# The server keeps running from one client to the next (-noreset). A
+# server that resets once its last client leaves closes every connection
+# still in its set-up at that moment: a program opening the display just
+# as a helper client (xdotool, a probe) leaves finds none, and a loaded
+# machine widens that moment.
+#
 # The first $server_arguments arguments are the server's; the test's come
 # after "--".
 server_arguments=0
@@ -43,7 +49,7 @@ mkfifo "$work/ready" || exit 1
     [ "$i" -lt "$server_arguments" ] && set -- "$@" "$argument"
     i=$((i + 1))
   done
-  exec "$@" -displayfd 3 -nolisten tcp
+  exec "$@" -displayfd 3 -nolisten tcp -noreset
 ) 3>"$work/ready" >"$work/server.log" 2>&1 &
 server=$!
 # The server writes its display number when it accepts connections; a

@@ -187,11 +187,19 @@ DRIVER
 # it; without, the run only shows the start.
 run_limit=180000
 command -v xdotool >/dev/null || run_limit=15000
-# Before the game starts, the player's user must reach the display: a
-# server that ended after it reported its number, or a number another
-# server (one with an authority file) took meanwhile, shows here, with the
-# client's own words, and not as a game that found no display. Such a run
-# is the machine's, not the game's: it is tried again on a fresh display.
+# Why a game here once found no display (SDL then fell back from X11 to
+# Wayland, whose socket path in a deep runtime folder was too long, and to
+# its offscreen driver; the error named only that last refusal): the
+# virtual X server reset whenever its last client left (the driver's
+# xdotool calls, this probe), and a reset closes the connections still in
+# their set-up, so the game's opening of the display, at that moment, was
+# refused. Load (a sanitizer build on a busy machine) makes that moment
+# longer and likelier. The server now runs with -noreset
+# (support/display-test.sh), which ends it.
+# Before the game starts, the player's user must still reach the display:
+# a display it cannot reach shows here, with the client's own words, and
+# not as a game that found no display. Such a run is the machine's, not
+# the game's: it is tried again on a fresh display.
 cat >"$work/play.sh" <<'PLAY'
 driver="$1" house="$2" book="$3" player="$4"
 shift 4

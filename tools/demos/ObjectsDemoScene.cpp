@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "DemoBlocks.h"
 #include "DemoWindowPlacement.h"
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/Filmstrip.h"
@@ -163,10 +166,9 @@ public:
 // Flavours: 8 metal, 10 wood, 11 and 12 plastic.
 const DemoToy::Kind cBall{"ball", "\\Art\\Sprites\\Ball\\Ball.flm", "Rest", 75, 8, 50, 11};
 const DemoToy::Kind cStar{"star", "\\Art\\Sprites\\Star\\Star.flm", "Twinkle", 40, 25, 40, 8};
-const DemoToy::Kind cBlock{"block", "\\Art\\Sprites\\Block\\Block.flm", "Rest", 20, 45, 60, 10};
 const DemoToy::Kind cCup{"cup", "\\Art\\Sprites\\Cup\\Cup.flm", "RestingA", 25, 35, 50, 10};
 const DemoToy::Kind cBowl{"bowl", "\\Art\\Sprites\\Bowl\\Bowl.flm", "RestingA", 35, 30, 45, 12};
-const DemoToy::Kind* const cKinds[] = {&cBall, &cStar, &cBlock, &cCup, &cBowl};
+const DemoToy::Kind* const cKinds[] = {&cBall, &cStar, &cCup, &cBowl};
 constexpr const char* cBasketName = "basket";
 
 const DemoToy::Kind* KindNamed(const char* name)
@@ -329,7 +331,7 @@ void AppendTree(const Host& host, std::string& out)
             out += ' ';
         first = false;
         out += zura->GetLoadInfo().itsName;
-        if (zura->GetHostInit()) {
+        if (zura->GetHostInit() && zura->GetHostSize(0) > 0) {
             out += '[';
             AppendTree(*zura, out);
             out += ']';
@@ -369,6 +371,31 @@ T* AddToy(Oberon& world, T* toy, Host* host)
     return toy;
 }
 
+// A new block from the Block module, started as a toy, showing its resting
+// frame and standing with the bottom of its physics rectangle (what it
+// stands and stacks on) at `foot`, added as AddToy adds. A block without
+// its look is an error.
+Sprite_Block_X1* AddBlock(Oberon& world, const XPoint& foot, Host* host)
+{
+    Sprite_Block_X1* block = demoblocks::NewBlock();
+    block->InitToy(true, nullptr);
+    Filmstrip* strip = block->GetFilmstrip();
+    // (The world holds the block already; it goes when the world ends.)
+    if (strip == nullptr || !strip->GetFilmstripLoaded())
+        throw std::runtime_error(std::string("the block of ") + demoblocks::cModule + " has no look");
+    strip->JumpCut("RestingA");
+    block->SetDrawRect(strip->GetBounds(static_cast<int>(strip->GetCurIndex())));
+    block->SetDrawPoint(foot);
+    block->SetDrawPoint(XPoint(foot.x, 2 * foot.y - block->GetBlockPhysicsRect().bottom));
+    block->FixRects(true);
+    block->FixSessionID();
+    if (host == nullptr)
+        world.MoveZuraToHere(*block, -1);
+    else
+        world.MoveZuraToHost(*block, *host, -1);
+    return block;
+}
+
 // The records a host saved; none when nothing (or nothing readable) was.
 std::vector<ZuraInfo> SavedRecords(const char* hostName)
 {
@@ -387,7 +414,8 @@ std::vector<ZuraInfo> SavedRecords(const char* hostName)
 }
 
 // Builds the demo's objects of the saved records into the host: the
-// starter toys by their item names, the basket with what it saved in turn.
+// starter toys by their item names, the blocks through the Block module,
+// the basket with what it saved in turn.
 // Records of anything else, or with a damaged rectangle, are skipped.
 // Returns how many objects were made.
 int RestoreInto(Oberon& world, Host& host, const std::vector<ZuraInfo>& records, bool basketsToo)
@@ -399,6 +427,8 @@ int RestoreInto(Oberon& world, Host& host, const std::vector<ZuraInfo>& records,
         ToySprite* toy = nullptr;
         if (const DemoToy::Kind* kind = KindNamed(info.m_ItemName))
             toy = new DemoToy(*kind, XPoint());
+        else if (SameTextNoCase(info.m_DLLName, demoblocks::cModule))
+            toy = demoblocks::NewBlock();
         else if (basketsToo && std::strcmp(info.m_ItemName, cBasketName) == 0)
             toy = new DemoBasket(XPoint());
         else
@@ -406,6 +436,10 @@ int RestoreInto(Oberon& world, Host& host, const std::vector<ZuraInfo>& records,
         // The saved identifier first: a basket names its host after it.
         info.FillZuraInfo(*toy);
         toy->InitToy(false, &host);
+        // A block brings back the blocks stacked on it, as the game's
+        // rooms load it.
+        if (dynamic_cast<Sprite_Block_X1*>(toy) != nullptr)
+            toy->load_contained_sprites();
         world.MoveZuraToHost(*toy, host, -1);
         ++made;
         if (toy->GetLoadInfo().itsName == std::string(cBasketName)) {
@@ -423,6 +457,11 @@ int RestoreInto(Oberon& world, Host& host, const std::vector<ZuraInfo>& records,
 class DemoRoom : public DownloadArea {
 public:
     DemoRoom() { SetAreaName(cObjectsDemoRoom); }
+
+    // The scene builds the room from its saved records itself
+    // (RestoreSaved), or starts afresh: the demo's own toys are no add-on
+    // items the room could make.
+    void load_contained_sprites() override {}
 
     void DoPhysics(ZuraSprite* zura) const override
     {
@@ -488,9 +527,16 @@ ObjectsDemoScene::ObjectsDemoScene(bool restore)
     if (g_CursorSprite != nullptr)
         g_Oberon.MoveZuraToHere(*g_CursorSprite, -1);
 
-    m_Restored = restore && RestoreSaved();
-    if (!m_Restored)
-        BuildStartingLayout();
+    try {
+        m_Restored = restore && RestoreSaved();
+        if (!m_Restored)
+            BuildStartingLayout();
+    } catch (...) {
+        // A scene that could not be built leaves no world, stage or pointer
+        // of its own behind.
+        Close();
+        throw;
+    }
 
     const XRect shell = g_ShlGlobals->m_shlRect;
     auto* caption = new Caption(XRect(shell.left, shell.top, shell.right, shell.top + cCaptionHeight));
@@ -508,15 +554,15 @@ void ObjectsDemoScene::BuildStartingLayout()
     // where resting objects stand), and a block in the basket.
     const int floor = cObjectsDemoFloorLine;
     AddToy(g_Oberon, new DemoToy(cBall, XPoint(190, floor + 120)), nullptr);
-    AddToy(g_Oberon, new DemoToy(cBlock, XPoint(330, floor + 70)), nullptr);
-    AddToy(g_Oberon, new DemoToy(cBlock, XPoint(345, floor + 100)), nullptr);
+    AddBlock(g_Oberon, XPoint(330, floor + 70), nullptr);
+    AddBlock(g_Oberon, XPoint(345, floor + 100), nullptr);
     AddToy(g_Oberon, new DemoToy(cBowl, XPoint(640, floor + 160)), nullptr);
     AddToy(g_Oberon, new DemoToy(cCup, XPoint(600, cShelfTop.bottom)), nullptr);
     AddToy(g_Oberon, new DemoToy(cStar, XPoint(150, cTableTop.bottom)), nullptr);
     auto* basket = AddToy(g_Oberon, new DemoBasket(XPoint(480, floor + 190)), nullptr);
     basket->InitHost(eOpen_Full, false, 0);
     m_Basket = basket;
-    AddToy(g_Oberon, new DemoToy(cBlock, XPoint(470, floor + 150)), basket);
+    AddBlock(g_Oberon, XPoint(470, floor + 150), basket);
 }
 
 bool ObjectsDemoScene::RestoreSaved()
@@ -542,6 +588,11 @@ bool ObjectsDemoScene::RestoreSaved()
 ObjectsDemoScene::~ObjectsDemoScene()
 {
     Save();
+    Close();
+}
+
+void ObjectsDemoScene::Close()
+{
     ZuraSprite::SetUserGrab(nullptr);
     ZuraSprite::SetUserStop(nullptr);
     g_Oberon.KillOberon();

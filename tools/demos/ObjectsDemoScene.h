@@ -1,12 +1,12 @@
 #pragma once
 // The objects demo's scene: a room of the world (a host) with a floor line,
 // a shelf and a table (ledges the room owns), starter toys (a ball, a star,
-// blocks, a cup and a bowl) and a basket, a container that takes what is
-// dropped into it and carries it along. The mouse picks objects up, carries
-// them, drops them onto or into other objects and throws them; released
-// objects fly, fall, bounce, roll, curve toward the back, land on the
-// ledges, settle on objects in front of them, and come back when they come
-// to rest off the screen. A caption along the top shows the host tree.
+// a cup and a bowl), the game's blocks and a basket, a container that takes
+// what is dropped into it and carries it along. The mouse picks objects up,
+// carries them, drops them onto or into other objects and throws them;
+// released objects fly, fall, bounce, roll, curve toward the back, land on
+// the ledges, settle on objects in front of them, and come back when they
+// come to rest off the screen. A caption along the top shows the host tree.
 //
 // The mouse is whatever SetMouse last gave: the demo program feeds it from
 // the window's input, a test scripts it frame by frame. Each Step enters it
@@ -45,14 +45,17 @@ public:
     // Needs the shell settings (g_ShlGlobals) with mHwndCurrent naming the
     // window to draw in and the shell rectangle set to the window's size,
     // and the starter content in the program folder (palette, the strips
-    // Ball, Star, Block, Cup, Bowl and Basket; for sound the foley list
-    // "\Art\AutoBuild\Sounds_Global.txt" and the module
-    // "\Resource\CubbitSnd.dll", without which the objects are silent).
+    // Ball, Star, Cup, Bowl and Basket, the Block module
+    // "\Resource\Voda\Block.toy" that makes the blocks as the game does;
+    // for sound the foley list "\Art\AutoBuild\Sounds_Global.txt" and the
+    // module "\Resource\CubbitSnd.dll", without which the objects are
+    // silent).
     // Makes the palette, the screen port, the stage (g_Stage), the pointer
     // (XCursor::theirCursor, unless one exists) and the world (g_Oberon)
     // with its cursor sprite. With `restore`, the room holds what the last
     // scene saved, when anything was saved; else the starting layout.
-    // Raises the engine's errors (a missing strip: error 14).
+    // Raises the engine's errors (a missing strip: error 14);
+    // std::runtime_error when the Block module makes no block.
     explicit ObjectsDemoScene(bool restore = true);
     // Saves the room and the basket (Save), then ends the world.
     ~ObjectsDemoScene();
@@ -86,13 +89,16 @@ public:
     // The first object of that name in the room or inside what it holds;
     // null when there is none.
     ZuraSprite* Find(const char* name) const;
-    // "Playroom[ball star ... basket[block] ...]" in back-to-front order.
+    // "Demo Room[ball star ... basket[Block] ...]" in back-to-front order;
+    // a host that holds nothing shows no brackets.
     std::string HostTree() const;
 
 private:
     void BuildStartingLayout();
     bool RestoreSaved();
     void UpdateCaption();
+    // Ends the world and lets go of the stage and the pointer.
+    void Close();
 
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;

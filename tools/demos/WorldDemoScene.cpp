@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
 
+#include "DemoBlocks.h"
 #include "DemoWorld.h"
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/Filmstrip.h"
@@ -84,6 +88,8 @@ void DrawMapBackground(Filmstrip& picture, const SurfaceMap& map, int width, int
 }
 
 struct WalkerKind {
+    // The starter strip; null for a block, which shows a look of the Block
+    // module's.
     const char* strip;
     const char* group;
     const char* name;
@@ -91,10 +97,28 @@ struct WalkerKind {
 const WalkerKind cKinds[] = {
     {"\\Art\\Sprites\\Ball\\Ball.flm", "Bounce", "ball"},
     {"\\Art\\Sprites\\Star\\Star.flm", "Twinkle", "star"},
-    {"\\Art\\Sprites\\Block\\Block.flm", "Wobble", "block"},
+    // Tumbling forward over and over.
+    {nullptr, "ShortRollF29", "block"},
     {"\\Art\\Sprites\\Cup\\Cup.flm", "UsedA", "cup"},
 };
 constexpr int cKindCount = static_cast<int>(sizeof cKinds / sizeof cKinds[0]);
+
+// A block's film strip as the game's blocks get theirs: the Block module
+// makes a block, which loads one of the module's looks (drawn at random)
+// from the module's art; the strip is taken from it. A module that is
+// missing, makes no block or gives it no look raises std::runtime_error.
+Filmstrip* NewBlockStrip()
+{
+    std::unique_ptr<ToySprite> block(demoblocks::NewBlock());
+    block->InitToyResources();
+    Filmstrip* strip = block->GetFilmstrip();
+    block->SetFilmstrip(nullptr);
+    if (strip == nullptr || !strip->GetFilmstripLoaded()) {
+        delete strip;
+        throw std::runtime_error(std::string("the block of ") + demoblocks::cModule + " has no look");
+    }
+    return strip;
+}
 
 // A starter toy walking along the floor line in its lane, playing one group
 // of its film strip over and over. Its feet (the bottom of its rectangle)
@@ -103,9 +127,14 @@ class Walker : public ToySprite {
 public:
     Walker(int kind, int lane, int x, int speed) : m_Lane(lane), m_Speed(speed), m_Kind(kind)
     {
-        auto* strip = new Filmstrip;
-        strip->LoadFilmstrip(cKinds[kind].strip);
-        SetFilmstrip(strip);
+        Filmstrip* strip = nullptr;
+        if (cKinds[kind].strip != nullptr) {
+            strip = new Filmstrip;
+            SetFilmstrip(strip);
+            strip->LoadFilmstrip(cKinds[kind].strip);
+        } else {
+            strip = SetFilmstrip(NewBlockStrip());
+        }
         strip->JumpCut(cKinds[kind].group);
         const XRect r = strip->GetBounds(static_cast<int>(strip->GetCurIndex()));
         m_Width = r.right - r.left;
@@ -179,12 +208,24 @@ WorldDemoScene::WorldDemoScene(uint32_t seed)
     DrawMapBackground(*m_Background, *m_Map, shell.right - shell.left, shell.bottom - shell.top);
     demoworld::ShowBackground(*m_Stage, *m_Background);
 
-    for (int i = 0; i < c_Walkers; ++i)
-        AddWalker();
+    try {
+        for (int i = 0; i < c_Walkers; ++i)
+            AddWalker();
+    } catch (...) {
+        // A scene that could not be built leaves no world or stage of its
+        // own behind.
+        Close();
+        throw;
+    }
     m_Room->FixZOrder(true);
 }
 
 WorldDemoScene::~WorldDemoScene()
+{
+    Close();
+}
+
+void WorldDemoScene::Close()
 {
     g_Oberon.KillOberon();
     if (g_Stage == m_Stage.get())

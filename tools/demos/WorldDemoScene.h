@@ -35,11 +35,13 @@ public:
     // Needs the shell settings (g_ShlGlobals) with mHwndCurrent naming the
     // window to draw in and the shell rectangle set to the window's size,
     // and the starter content in the program folder (palette, the strips
-    // Ball, Star, Block and Cup, the playroom's surface map
+    // Ball, Star and Cup, the Block module "\Resource\Voda\Block.toy"
+    // whose blocks' looks the block walkers show, the playroom's surface map
     // "\Art\Sprites\Area\Playroom\Playroom.srf"). Seeds the project's
     // generator with `seed`, so a run repeats. Makes the palette, the screen
     // port, the stage (g_Stage) and the world (g_Oberon). Raises the
-    // engine's errors (a missing strip: error 14); a missing or damaged map
+    // engine's errors (a missing strip: error 14), std::runtime_error when
+    // the Block module makes no block with a look; a missing or damaged map
     // leaves the floor at the top of the room.
     explicit WorldDemoScene(uint32_t seed = 38);
     ~WorldDemoScene();
@@ -67,6 +69,8 @@ public:
 private:
     // A new walker of a random kind, lane, place and direction, in the room.
     void AddWalker();
+    // Ends the world and lets go of the stage.
+    void Close();
 
     std::unique_ptr<XDrawPort> m_Screen;
     std::unique_ptr<XStage> m_Stage;

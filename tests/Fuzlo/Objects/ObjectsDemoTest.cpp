@@ -10,16 +10,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
+#include <vector>
 
 #include "Engine/Graphics/DrawPortTestSupport.h"
 #include "Engine/Sound/DxSoundFixture.h"
 #include "Graphics/XStage.h"
+#include "Items/Sprite_Block_X1.h"
 #include "ObjectsDemoScene.h"
 #include "Objects/Host.h"
 #include "Objects/ZuraSprite.h"
 #include "Platform/System/Random.h"
 #include "World/Area.h"
 #include "World/Ledge.h"
+#include "support/BlockDrop.h"
 #include "support/PortPixels.h"
 
 namespace {
@@ -44,12 +48,12 @@ protected:
             fs::create_directories(target.parent_path());
             fs::copy_file(art / name, target);
         }
-        for (const char* name : {"AutoBuild/Sounds_Global.txt", "../Resource/CubbitSnd.dll"}) {
+        for (const char* name : {"AutoBuild/Sounds_Global.txt", "../Resource/CubbitSnd.dll", "../Resource/Voda/Block.toy"}) {
             const fs::path target = sandbox.Program() / "Art" / name;
             fs::create_directories(target.parent_path());
             fs::copy_file(art / name, target);
         }
-        for (const char* strip : {"Ball", "Star", "Block", "Basket", "Cup", "Bowl"}) {
+        for (const char* strip : {"Ball", "Star", "Basket", "Cup", "Bowl"}) {
             for (const char* ext : {".flm", ".flh"}) {
                 const std::string name = std::string("Sprites/") + strip + "/" + strip + ext;
                 const fs::path target = sandbox.Program() / "Art" / name;
@@ -79,12 +83,12 @@ protected:
     }
 
     // Presses on the object's grab rectangle, which picks it up: in its
-    // middle, or (for a container) near its bottom right corner, clear of
+    // middle, or (for the basket) near its bottom right corner, clear of
     // what it holds. Returns the mouse position.
     static XPoint Press(ObjectsDemoScene& scene, ZuraSprite& zura)
     {
         const XRect grab = zura.GetGrabRect();
-        const XPoint mouse = zura.GetHostInit() ? XPoint(grab.right - 5, grab.bottom - 4)
+        const XPoint mouse = &zura == &scene.Basket() ? XPoint(grab.right - 5, grab.bottom - 4)
                                                 : XPoint((grab.left + grab.right) / 2, (grab.top + grab.bottom) / 2);
         Run(scene, 1, mouse);
         Run(scene, 1, mouse, true);
@@ -122,6 +126,10 @@ protected:
         EXPECT_EQ(zura.GetGrabbing(), nullptr);
     }
 
+    // Over the basket's right half, clear of the block it holds at its
+    // left: a toy let go over a block lands on the block.
+    static XPoint BesideTheBlock(ObjectsDemoScene& scene) { return Moved(scene.Basket().GetDrawPoint(), 20, 0); }
+
     static bool Within(const XRect& inner, const XRect& outer)
     {
         return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -133,7 +141,13 @@ TEST_F(ObjectsDemoTest, StartsWithTheToysOnTheFloorAndLedgesAndABlockInTheBasket
 {
     ObjectsDemoScene scene;
     Run(scene, 10, cEmpty);
-    EXPECT_EQ(scene.HostTree(), "Demo Room[cup star block block ball bowl basket[block]]");
+    EXPECT_EQ(scene.HostTree(), "Demo Room[cup star Block Block ball bowl basket[Block]]");
+    // The blocks are the game's, from the Block module, standing on the
+    // floor with their look.
+    auto* block = dynamic_cast<Sprite_Block_X1*>(scene.Find("Block"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_GE(block->GetBlockPhysicsRect().bottom, cObjectsDemoFloorLine);
+    EXPECT_GT(block->GetDrawRect().right - block->GetDrawRect().left, 10);
     // Resting objects stay where they are: the cup on the shelf, the star
     // on the table.
     EXPECT_EQ(scene.Find("cup")->GetLedgeImOn(), &scene.Shelf());
@@ -159,7 +173,7 @@ TEST_F(ObjectsDemoTest, ScriptedMouseShelvesThrowsAndBasketsToys)
 
     // A block flicked up and to the right flies, falls and comes to rest on
     // the floor or a ledge, inside the window.
-    ZuraSprite& block = *scene.Find("block");
+    ZuraSprite& block = *scene.Find("Block");
     Throw(scene, block, 30, -20);
     EXPECT_EQ(block.GetPhysicsMode(), ePhysicsMode_Airborne);
     Run(scene, 400, cEmpty);
@@ -168,9 +182,9 @@ TEST_F(ObjectsDemoTest, ScriptedMouseShelvesThrowsAndBasketsToys)
     EXPECT_TRUE(block.GetDrawRect().bottom >= cObjectsDemoFloorLine || block.GetLedgeImOn() != nullptr);
 
     // Taken off the shelf and let go slowly over the basket: it goes in.
-    Carry(scene, ball, scene.Basket().GetDrawPoint(), 15, 2);
+    Carry(scene, ball, BesideTheBlock(scene), 15, 2);
     EXPECT_EQ(ball.GetInHostZura(), &scene.Basket());
-    EXPECT_NE(scene.HostTree().find("basket[block ball]"), std::string::npos) << scene.HostTree();
+    EXPECT_NE(scene.HostTree().find("basket[ball Block]"), std::string::npos) << scene.HostTree();
 
     // The basket carried and thrown takes what it holds along.
     Carry(scene, scene.Basket(), Moved(scene.Basket().GetDrawPoint(), -150, 20), 20, 1);
@@ -182,7 +196,7 @@ TEST_F(ObjectsDemoTest, ScriptedMouseShelvesThrowsAndBasketsToys)
 
     // The same script gives the same picture.
     EXPECT_EQ(testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::StoredWithPadding),
-        1325169716u);
+        2393144708u);
 }
 
 TEST_F(ObjectsDemoTest, ToysAreHeardAndTheRoomComesBackAsItWasLeft)
@@ -197,7 +211,7 @@ TEST_F(ObjectsDemoTest, ToysAreHeardAndTheRoomComesBackAsItWasLeft)
         // Picked up: the grab noise; let go into the basket: the floor's
         // contact noise, then the drop noise.
         backend->Audio().ClearLog();
-        Carry(scene, ball, scene.Basket().GetDrawPoint(), 15, 2);
+        Carry(scene, ball, BesideTheBlock(scene), 15, 2);
         EXPECT_EQ(Plays(), 3u);
         ASSERT_EQ(ball.GetInHostZura(), &scene.Basket());
 
@@ -214,6 +228,18 @@ TEST_F(ObjectsDemoTest, ToysAreHeardAndTheRoomComesBackAsItWasLeft)
         EXPECT_GE(Plays(), 1u);
         scene.SetFlatPhysics(false);
         Run(scene, 200, cEmpty);
+
+        // One block of the floor stacked on the other: the lower one holds
+        // the upper, and the next scene brings back the stack.
+        std::vector<Sprite_Block_X1*> blocks;
+        const zqvector<ZuraSprite*>& contents = scene.Room().GetHostContents();
+        for (int32_t i = 0; i < contents.GetSize(); ++i)
+            if (auto* block = dynamic_cast<Sprite_Block_X1*>(contents[i]))
+                blocks.push_back(block);
+        ASSERT_EQ(blocks.size(), 2u);
+        ASSERT_TRUE(testsupport::DropBlockOnto(*blocks[0], *blocks[1], 1));
+        Run(scene, 20, cEmpty);
+        EXPECT_NE(scene.HostTree().find("Block[Block]"), std::string::npos) << scene.HostTree();
 
         tree = scene.HostTree();
         ballAt = ball.GetDrawRect();
@@ -237,7 +263,18 @@ TEST_F(ObjectsDemoTest, ToysAreHeardAndTheRoomComesBackAsItWasLeft)
     // Started afresh, the saved room is not used.
     ObjectsDemoScene fresh(false);
     EXPECT_FALSE(fresh.Restored());
-    EXPECT_EQ(fresh.HostTree(), "Demo Room[cup star block block ball bowl basket[block]]");
+    EXPECT_EQ(fresh.HostTree(), "Demo Room[cup star Block Block ball bowl basket[Block]]");
+}
+
+TEST_F(ObjectsDemoTest, WithoutTheBlockModuleTheSceneSaysWhatIsMissing)
+{
+    std::filesystem::remove(sandbox.Program() / "Resource" / "Voda" / "Block.toy");
+    try {
+        ObjectsDemoScene scene(false);
+        ADD_FAILURE() << "the scene started without its blocks";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Block.toy"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(ObjectsDemoTest, AnOpaqueObjectThatMovesLeavesNoTrail)

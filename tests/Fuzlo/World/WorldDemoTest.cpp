@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 
 #include "Engine/Graphics/DrawPortTestSupport.h"
+#include "Graphics/Filmstrip.h"
 #include "Graphics/XStage.h"
 #include "Objects/ZuraSprite.h"
 #include "World/Area.h"
@@ -24,8 +26,9 @@ protected:
         DrawPortTest::SetUp();
         namespace fs = std::filesystem;
         const fs::path art(CUBBIT_STARTER_ART_DIR);
-        std::vector<std::string> files = {"palette.bmp", "pal.out", "Sprites/Area/Playroom/Playroom.srf"};
-        for (const char* strip : {"Ball", "Star", "Block", "Cup"})
+        std::vector<std::string> files = {"palette.bmp", "pal.out", "Sprites/Area/Playroom/Playroom.srf",
+            "../Resource/Voda/Block.toy"};
+        for (const char* strip : {"Ball", "Star", "Cup"})
             for (const char* ext : {".flm", ".flh"})
                 files.push_back(std::string("Sprites/") + strip + "/" + strip + ext);
         for (const std::string& name : files) {
@@ -56,6 +59,9 @@ TEST_F(WorldDemoTest, WalkersFollowTheFloorLineWhileSomeLeaveAndOthersCome)
     WorldDemoScene scene;
     ASSERT_FALSE(scene.Map().IsEmpty());
     ASSERT_TRUE(scene.ShowFrame());
+    // Blocks walk too, each showing a look of the Block module's (its
+    // tumble).
+    std::set<ZuraSprite*> blocks;
     for (int frame = 0; frame < 200; ++frame) {
         std::set<ZuraSprite*> before;
         for (ZuraSprite* walker : scene.Walkers())
@@ -77,6 +83,10 @@ TEST_F(WorldDemoTest, WalkersFollowTheFloorLineWhileSomeLeaveAndOthersCome)
             EXPECT_EQ(limbo[k], nullptr) << frame;
 
         for (size_t i = 0; i < walkers.size(); ++i) {
+            if (std::string(walkers[i]->GetLoadInfo().itsName) == "block") {
+                blocks.insert(walkers[i]);
+                EXPECT_GE(walkers[i]->GetFilmstrip()->GetCommentIndex("ShortRollF29"), 0);
+            }
             const XRect r = walkers[i]->GetDrawRect();
             const int lane = WorldDemoScene::LaneOf(*walkers[i]);
             ASSERT_GE(lane, 0);
@@ -93,8 +103,21 @@ TEST_F(WorldDemoTest, WalkersFollowTheFloorLineWhileSomeLeaveAndOthersCome)
             }
         }
     }
+    EXPECT_GT(blocks.size(), 0u);
     EXPECT_GT(scene.Deleted(), 3);
     EXPECT_EQ(scene.Added(), WorldDemoScene::c_Walkers + scene.Deleted());
+}
+
+TEST_F(WorldDemoTest, WithoutTheBlockModuleTheSceneSaysWhatIsMissing)
+{
+    std::filesystem::remove(sandbox.Program() / "Resource" / "Voda" / "Block.toy");
+    // Seed 38 draws a block among the first walkers.
+    try {
+        WorldDemoScene scene(38);
+        ADD_FAILURE() << "the scene started without its blocks";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Block.toy"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(WorldDemoTest, SeededRunDrawsTheSameFrame)
@@ -114,7 +137,7 @@ TEST_F(WorldDemoTest, SeededRunDrawsTheSameFrame)
     EXPECT_EQ(Run(again, 90), first);
     // A change of the map's colours, the floor line, the walkers' paths or
     // the generator's sequence changes this.
-    EXPECT_EQ(first, 553955022u);
+    EXPECT_EQ(first, 27265358u);
 }
 
 } // namespace
