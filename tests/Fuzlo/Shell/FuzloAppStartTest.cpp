@@ -3509,7 +3509,6 @@ TEST_F(WholeProgramTest, TheHippoChestChosenAppearsAndTheBasketFromTheClosetHand
     basket->PutStuffInShelf();
     EXPECT_EQ(chew->GetInHost(), hippo);
     RunFrames(2);
-    ShotIfAsked("CUBBIT_HIPPO_SHOT");
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
