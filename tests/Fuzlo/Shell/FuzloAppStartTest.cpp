@@ -2627,6 +2627,8 @@ TEST_F(WholeProgramTest, TheZoomletFromTheToyClosetDrivesItselfAndTheArrowKeysSt
         const XPoint before = car->GetDrawPoint();
         RunFrames(1);
         drives += car->GetDrawPoint() != before ? 1 : 0;
+        if (i == 20)
+            ShotIfAsked("CUBBIT_ZOOMLET_SHOT");
     }
     EXPECT_GT(drives, 10) << "it drives by itself";
 
