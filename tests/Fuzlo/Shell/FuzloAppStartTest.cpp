@@ -558,6 +558,8 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
         g_FuzloApp.DoWM_TIMER();
         nameShown += nameUp() ? 1 : 0;
         lookAtStrip();
+        if (i == 12)
+            ShotIfAsked("CUBBIT_HELD_HANDS_SHOT");
         if (i == 39)
             for (Sprite_Hand* hand : {g_HandL, g_HandR})
                 handPixelsSeen += HandPixelsShown(*hand).second;
@@ -573,6 +575,7 @@ TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)
     }
     EXPECT_NEAR(baby->GetDrawPoint().x - before.x, 40, 12);
     EXPECT_NEAR(baby->GetDrawPoint().y - before.y, -30, 12);
+    ShotIfAsked("CUBBIT_HELD_SHOT");
     // Let go: it lands, the hands withdraw, and it goes on with goals of
     // its own.
     g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
@@ -784,10 +787,14 @@ TEST_F(WholeProgramTest, AHungryStarterBabyEatsACrumbletThePointerHoldsToItsMout
                         std::abs(food.Get()->GetDrawPoint().y - pointer.y) <= 3))
             << "the food in the hand";
         const GoalToken* active = baby->GetGoalManager()->GetActiveGoalToken();
+        const bool wasHandFed = handFed;
         handFed |= active != nullptr && active->m_Index == eBabyGoal_Eat &&
                    active->m_PlanToken.m_Index == eBabyPlan_HandFed;
+        if (handFed && !wasHandFed)
+            ShotIfAsked("CUBBIT_HAND_FED_SHOT");
         eaten = food.Get() == nullptr || food.Get()->GetShouldIBeDeleted();
     }
+    ShotIfAsked("CUBBIT_EATS_SHOT");
     EXPECT_TRUE(handFed);
     ASSERT_TRUE(eaten);
     EXPECT_NE(dynamic_cast<Sprite_FoodBlob*>(baby->m_chewingSprite.Get()), nullptr) << "the bite chewed";
@@ -1344,6 +1351,7 @@ TEST_F(WholeProgramTest, ASpoonfulFromAJarFlungAtTheWallLeavesAStainThatOutlasts
     // A drip plays out to its final picture; the stain is restored at the
     // centre of the rectangle it is saved with.
     RunFrames(60);
+    ShotIfAsked("CUBBIT_STAIN_SHOT");
     const XRect saved = stain->GetDrawRect();
     const XPoint stainAt((saved.left + saved.right) / 2, (saved.top + saved.bottom) / 2);
     const int kind = stain->m_StainKind;
@@ -1371,6 +1379,7 @@ TEST_F(WholeProgramTest, ASpoonfulFromAJarFlungAtTheWallLeavesAStainThatOutlasts
     EXPECT_EQ(back->m_StainKind, kind);
     EXPECT_FALSE(back->m_OnFloor);
     EXPECT_TRUE(back->get_draw_myself());
+    ShotIfAsked("CUBBIT_STAIN_RESTART_SHOT");
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
@@ -1425,6 +1434,7 @@ TEST_F(WholeProgramTest, TheBlowerBlowsBubblesHeldAndSetDownAndTheBrushBrushesTh
     RunFrames(5);
     ASSERT_TRUE(PickUpByTheMiddle(*blower));
     EXPECT_GT(blown(*blower, 60), 0) << "held";
+    ShotIfAsked("CUBBIT_BUBBLES_SHOT");
     CarryAndLetGo(*blower, XPoint(body.right + 300, floor - 40));
     EXPECT_EQ(blower->GetGrabbing(), nullptr);
     // The bubbles blown so far popped: the room has room for new ones.
@@ -2052,6 +2062,7 @@ TEST_F(WholeProgramTest, InTheDressingRoomALeftClickPutsAWornGarmentInTheHandItG
     EXPECT_EQ(taken->GetGrabbing(), g_CursorSprite);
     EXPECT_EQ(clothes.GetNumItems(), worn - 1);
     EXPECT_TRUE(clothes.IsBeingWorn(eClothType_Diaper, false));
+    ShotIfAsked("CUBBIT_GARMENT_SHOT");
     // Held still over the baby and let go, the garment goes back on and
     // leaves the room (let go anywhere else it falls like a toy, as
     // BabyDressingTest shows).
@@ -2616,6 +2627,8 @@ TEST_F(WholeProgramTest, TheZoomletFromTheToyClosetDrivesItselfAndTheArrowKeysSt
         const XPoint before = car->GetDrawPoint();
         RunFrames(1);
         drives += car->GetDrawPoint() != before ? 1 : 0;
+        if (i == 20)
+            ShotIfAsked("CUBBIT_ZOOMLET_SHOT");
     }
     EXPECT_GT(drives, 10) << "it drives by itself";
 
@@ -2866,6 +2879,7 @@ TEST_F(WholeProgramTest, TheFrameAndClockHangOnThePlayroomWallAndThePaintCanTake
     CarryAndLetGo(*clock, XPoint(345, 230 - scroll.y));
     EXPECT_FALSE(clock->GetPhysical()) << "hangs";
     EXPECT_NE(clock->GetFaceRect().right, 0);
+    ShotIfAsked("CUBBIT_FRAME_CLOCK_SHOT");
     ASSERT_TRUE(PickUpByTheMiddle(*clock));
     CarryAndLetGo(*clock, XPoint(560, 560));
     EXPECT_TRUE(clock->GetPhysical()) << "off the wall, it stands";
@@ -3039,8 +3053,11 @@ TEST_F(WholeProgramTest, ATwinIsCarriedInAndABabySentFromTheMenuIsCarriedOffWith
     g_Headless->QueueDialogAnswer(plat::DialogAnswer{{}, plat::kIdOk}); // the question of the send
     EXPECT_TRUE(g_FuzloApp.DoWM_COMMAND(g_ShlGlobals->m_hMainWindow, 24000, 0));
     EXPECT_EQ(baby->GetCurState(), eBabyState_GrandmaGo);
-    for (int i = 0; i < 14 * 20 && leaving.Get() != nullptr; ++i)
+    for (int i = 0; i < 14 * 20 && leaving.Get() != nullptr; ++i) {
         g_FuzloApp.DoWM_TIMER();
+        if (i == 12)
+            ShotIfAsked("CUBBIT_CARRIED_OFF_SHOT");
+    }
     EXPECT_EQ(leaving.Get(), nullptr) << "carried off and gone";
     EXPECT_FALSE(fs::exists(adopted));
     EXPECT_TRUE(fs::exists(m_Sandbox.Program() / "Rizeziz'a Razur" / (name + ".baby")));
@@ -3076,6 +3093,7 @@ TEST_F(WholeProgramTest, ATwinIsCarriedInAndABabySentFromTheMenuIsCarriedOffWith
     for (int i = 0; i < 14 * 10 && !back->GetGoalManager()->GetGoalProcessing(); ++i)
         g_FuzloApp.DoWM_TIMER();
     EXPECT_TRUE(back->GetGoalManager()->GetGoalProcessing()) << "set down and back to its goals";
+    ShotIfAsked("CUBBIT_BACK_HOME_SHOT");
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
@@ -3222,6 +3240,7 @@ TEST_F(WholeProgramTest, ATiredBabyLaidInTheCribSleepsThereAndStaysInTheNurseryW
         snored = baby->AreWeAsleep() && StayFields(*baby).m_snoring > 0;
     }
     EXPECT_TRUE(snored) << "asleep and snoring";
+    ShotIfAsked("CUBBIT_ASLEEP_IN_CRIB_SHOT");
     auto* hand = dynamic_cast<CursorSprite*>(g_CursorSprite);
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->GetMyInCribStatus(baby), eBabyInOtherRoom_Asleep);
@@ -3619,6 +3638,7 @@ TEST_F(WholeProgramTest, ABabyLetGoOverACribPlaceOfTheGamesNurseryGlidesIntoTheC
     const XPoint scroll = g_ShlGlobals->m_clipOffset;
     EXPECT_LE(std::abs(seat.x - (785 - scroll.x)), 12);
     EXPECT_LE(std::abs(seat.y - (285 - scroll.y)), 12);
+    ShotIfAsked("CUBBIT_INTO_CRIB_SHOT");
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
@@ -3690,6 +3710,7 @@ TEST_F(WholeProgramTest, TheKitchenIsReachedItsFridgeOpensByAClickAndANarrowWind
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
     RunFrames(2);
     EXPECT_EQ(kitchen->m_Fridge->GetState(), e_bi_state_zura_non_default);
+    ShotIfAsked("CUBBIT_KITCHEN_SHOT");
     // Narrowed below the limit, the room shifts and the fridge shuts.
     g_FuzloApp.DoWM_SIZE(g_ShlGlobals->mHwndCurrent, plat::size::Restored, 800, 700);
     RunFrames(3);
