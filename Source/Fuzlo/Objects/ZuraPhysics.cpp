@@ -387,7 +387,7 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                     const bool any = area->GetHostXIndex().FindNear(
                         stackFor, behindLimit(), reach,
                         [&](ZuraSprite* o) { return stackPart(o, part) && int64_t{part.bottom} >= reach; },
-                        &m_SettleMemo);
+                        g_KeepSettleSearches ? &m_SettleMemo : nullptr);
                     if (!any)
                         return false;
                     if (!readsUnion)
