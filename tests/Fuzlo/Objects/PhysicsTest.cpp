@@ -870,7 +870,7 @@ TEST_F(PhysicsTest, RoomIndexSearchesKeptInMemosAnswerAsFreshOnes)
         if (HasFatalFailure())
             return;
     }
-    // The memos were used: many searches answered without a walk.
+    // Memos were in hand for many of the searches that found nothing.
     EXPECT_GT(kept, 1000);
 }
 
