@@ -31,6 +31,7 @@ void HostXIndex::Build(Host& host, const zqvector<ZuraSprite*>& contents, uint64
     m_BuiltFor = changeCount;
     m_Bands.clear();
     m_Others.clear();
+    m_Changed.clear();
     m_Widest = 0;
     m_Tallest = 0;
     std::vector<Entry> entries;
@@ -67,6 +68,7 @@ void HostXIndex::Build(Host& host, const zqvector<ZuraSprite*>& contents, uint64
     m_FirstBand = (int64_t(lowest->rect.top) >> cBandShift) - cSpareBands;
     const int64_t lastBand = (int64_t(highest->rect.top) >> cBandShift) + cSpareBands;
     m_Bands.resize(size_t(std::min<int64_t>(lastBand - m_FirstBand + 1, cMostBands)));
+    m_Changed.assign(m_Bands.size() * cColumns, 0);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.rect.left < b.rect.left; });
     for (const Entry& entry : entries) {
@@ -106,6 +108,11 @@ void HostXIndex::Moved(ZuraSprite& zura)
     if (slot >= entries.size() || entries[slot].zura != &zura)
         return;
     const Entry moved{zura.DrawRectField(), zura.GetZOrdinal(), &zura};
+    if (!(moved.rect == entries[slot].rect)) {
+        // Where it was and where it goes both changed for a kept search.
+        Touch(size_t(zura.m_XIndexBand), entries[slot].rect.left);
+        Touch(BandOf(moved.rect.top), moved.rect.left);
+    }
     m_Widest = std::max(m_Widest, HostXIndexWidth(moved.rect));
     m_Tallest = std::max(m_Tallest, HostXIndexHeight(moved.rect));
     if (BandOf(moved.rect.top) != size_t(zura.m_XIndexBand)) {
@@ -127,4 +134,37 @@ void HostXIndex::Moved(ZuraSprite& zura)
         ++slot;
     }
     Place(entries, slot, moved);
+}
+
+bool HostXIndex::Unchanged(const HostXIndexMemo& memo, const XRect& r, int64_t ordinalBelow, int64_t bottomFrom,
+                           size_t firstBand, size_t lastBand, int64_t after) const
+{
+    if (memo.index != this || memo.build != m_Build || !(memo.r == r) || memo.bottomFrom != bottomFrom ||
+        memo.widest != m_Widest || memo.tallest != m_Tallest)
+        return false;
+    // The left edges walked lie in (after, r.right).
+    const int64_t firstColumn = (after + 1) >> cColumnShift;
+    const int64_t lastColumn = (int64_t(r.right) - 1) >> cColumnShift;
+    const int64_t columns = std::clamp<int64_t>(lastColumn - firstColumn + 1, 0, cColumns);
+    for (size_t band = firstBand; band <= lastBand; ++band) {
+        const uint64_t* changed = m_Changed.data() + band * cColumns;
+        for (int64_t c = 0; c < columns; ++c) {
+            if (changed[size_t((firstColumn + c) & (cColumns - 1))] > memo.time)
+                return false;
+        }
+    }
+    // The same entries pass the rectangle tests as then (none of them moved,
+    // none came or left: the build is the same); those that failed on their
+    // ordinals alone are read where the index keeps them.
+    for (int32_t i = 0; i < memo.inFront; ++i) {
+        const ZuraSprite* zura = memo.front[i];
+        if (zura->m_XIndexBuild != m_Build || zura->m_XIndexBand < 0 || size_t(zura->m_XIndexBand) >= m_Bands.size())
+            return false;
+        const std::vector<Entry>& entries = m_Bands[size_t(zura->m_XIndexBand)];
+        const size_t slot = size_t(zura->m_XIndexSlot);
+        if (zura->m_XIndexSlot < 0 || slot >= entries.size() || entries[slot].zura != zura ||
+            int64_t(entries[slot].ordinal) < ordinalBelow)
+            return false;
+    }
+    return true;
 }

@@ -28,6 +28,18 @@
 // frame), kept as the ordinal changes, so that a query can leave out the
 // objects that are not behind the asking one without reading them: in a
 // crowded room that is about half of those that overlap.
+//
+// A search that offered nothing can be kept (HostXIndexMemo): the index
+// keeps, for every band and for every column of 64 pixels of left edges
+// (columns 4,096 pixels apart share a count), the time of the last change
+// of an entry's rectangle there (where it was and where it went). The memo
+// holds the question and the few entries whose rectangles passed its tests
+// but whose z ordinals did not. Asked again while no rectangle of the bands
+// and columns it walks has changed, the walk would meet the same entries:
+// it is not walked when none of those few has come behind the asker since
+// (the ordinals of a room change all frame long as objects in front of
+// others pass them, their order only where something moved). An object at
+// rest among objects at rest asks the same question every frame.
 
 #include <algorithm>
 #include <cstdint>
@@ -37,7 +49,23 @@
 #include "Foundation/zqvector.h"
 
 class Host;
+class HostXIndex;
 class ZuraSprite;
+
+// A search of the bands that offered no entry, with its question and the
+// entries that failed only on their z ordinals (HostXIndex).
+struct HostXIndexMemo {
+    static constexpr int cMostInFront = 6;
+    const HostXIndex* index = nullptr;
+    uint32_t build = 0;
+    int32_t inFront = 0;
+    uint64_t time = 0;
+    XRect r;
+    int64_t bottomFrom = 0;
+    int64_t widest = 0;
+    int64_t tallest = 0;
+    ZuraSprite* front[cMostInFront] = {};
+};
 
 class HostXIndex {
 public:
@@ -66,9 +94,13 @@ public:
 
     // As ForEachNear, offering only the objects whose levitate rectangle's
     // bottom edge may lie at `bottomFrom` or below, until offer(ZuraSprite*)
-    // answers true; then true, else false.
+    // answers true; then true, else false. With a memo, a walk of the bands
+    // that offered nothing is kept there, and the same question is not
+    // walked again while nothing it walked changed (the objects outside the
+    // bands are offered every time).
     template <class Offer>
-    bool FindNear(const XRect& r, int64_t ordinalBelow, int64_t bottomFrom, Offer&& offer) const
+    bool FindNear(const XRect& r, int64_t ordinalBelow, int64_t bottomFrom, Offer&& offer,
+                  HostXIndexMemo* memo = nullptr) const
     {
         for (ZuraSprite* zura : m_Others) {
             if (offer(zura))
@@ -84,6 +116,11 @@ public:
         const size_t lastBand = BandOf(int64_t(r.bottom));
         const int64_t after = int64_t(r.left) - m_Widest;
         const int64_t lowestBottom = std::max(int64_t(r.top) + 1, bottomFrom);
+        if (memo != nullptr && Unchanged(*memo, r, ordinalBelow, bottomFrom, firstBand, lastBand, after))
+            return false;
+        bool offered = false;
+        int32_t inFront = 0;
+        ZuraSprite* front[HostXIndexMemo::cMostInFront];
         for (size_t band = firstBand; band <= lastBand; ++band) {
             const std::vector<Entry>& entries = m_Bands[band];
             const Entry* lo = entries.data();
@@ -102,10 +139,27 @@ public:
             // entries of the window fail one of them, in no order a branch
             // could learn.
             for (const Entry* e = lo; e != end && e->rect.left < r.right; ++e) {
-                const bool hit = (e->rect.right > r.left) & (e->rect.top < r.bottom) &
-                                 (int64_t(e->rect.bottom) >= lowestBottom) & (int64_t(e->ordinal) < ordinalBelow);
-                if (hit && offer(e->zura))
-                    return true;
+                const bool hit =
+                    (e->rect.right > r.left) & (e->rect.top < r.bottom) & (int64_t(e->rect.bottom) >= lowestBottom);
+                if (hit) {
+                    if (int64_t(e->ordinal) >= ordinalBelow) {
+                        if (inFront < HostXIndexMemo::cMostInFront)
+                            front[inFront] = e->zura;
+                        ++inFront;
+                        continue;
+                    }
+                    offered = true;
+                    if (offer(e->zura))
+                        return true;
+                }
+            }
+        }
+        if (memo != nullptr) {
+            if (offered || inFront > HostXIndexMemo::cMostInFront) {
+                memo->index = nullptr;
+            } else {
+                *memo = HostXIndexMemo{this, m_Build, inFront, m_Time, r, bottomFrom, m_Widest, m_Tallest};
+                std::copy(front, front + inFront, memo->front);
             }
         }
         return false;
@@ -124,6 +178,9 @@ private:
     // (a room whose objects lie farther apart shares the last one).
     static constexpr int64_t cSpareBands = 8;
     static constexpr int64_t cMostBands = 4096;
+    // Columns of left edges for the times of change: 64 of 64 pixels each.
+    static constexpr int cColumnShift = 6;
+    static constexpr int64_t cColumns = 64;
 
     // The band of a top edge; tops past the first or the last band fall in
     // it, so a query's clamped range still reaches them.
@@ -132,12 +189,23 @@ private:
         const int64_t band = (top >> cBandShift) - m_FirstBand;
         return size_t(std::clamp<int64_t>(band, 0, int64_t(m_Bands.size()) - 1));
     }
+    static size_t ColumnOf(int64_t left) { return size_t((left >> cColumnShift) & (cColumns - 1)); }
+    // Notes a change of an entry in the band at the left edge.
+    void Touch(size_t band, int64_t left) { m_Changed[band * cColumns + ColumnOf(left)] = ++m_Time; }
+    // Whether the memo holds this question, no rectangle of the bands and
+    // columns it walks changed since, and the entries it kept are still not
+    // behind the asker.
+    bool Unchanged(const HostXIndexMemo& memo, const XRect& r, int64_t ordinalBelow, int64_t bottomFrom,
+                   size_t firstBand, size_t lastBand, int64_t after) const;
     void Place(std::vector<Entry>& entries, size_t slot, const Entry& entry);
     // Puts the entry into its band at its place by left edge.
     void Insert(const Entry& entry);
 
     std::vector<std::vector<Entry>> m_Bands;  // each by left edge
     std::vector<ZuraSprite*> m_Others;
+    // For every band and column, the time of the last change there.
+    std::vector<uint64_t> m_Changed;
+    uint64_t m_Time = 0;           // counts the changes
     int64_t m_FirstBand = 0;       // the top edge's band of m_Bands[0]
     int64_t m_Widest = 0;          // no entry is wider (never less than 0)
     int64_t m_Tallest = 0;         // nor taller

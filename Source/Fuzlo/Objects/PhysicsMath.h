@@ -105,3 +105,9 @@ constexpr int32_t cDefaultGravity = 100;
 // The settings value "gravity": a 4-byte number from 0 to 10000. Absent, of
 // another size, or outside that range (with a debug note) it is the default.
 int32_t ReadGravitySetting();
+
+// Whether room physics keeps its settle searches that found nothing in a
+// memo (HostXIndexMemo) and answers the same question from it while nothing
+// it walked moved. Tests turn it off to show a room that walks every search
+// anew ends each frame alike.
+inline bool g_KeepSettleSearches = true;

@@ -384,9 +384,10 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                         return false;
                     const int64_t reach = int64_t{stackFor.bottom} + 10;
                     XRect part;
-                    const bool any = area->GetHostXIndex().FindNear(stackFor, behindLimit(), reach, [&](ZuraSprite* o) {
-                        return stackPart(o, part) && int64_t{part.bottom} >= reach;
-                    });
+                    const bool any = area->GetHostXIndex().FindNear(
+                        stackFor, behindLimit(), reach,
+                        [&](ZuraSprite* o) { return stackPart(o, part) && int64_t{part.bottom} >= reach; },
+                        g_KeepSettleSearches ? &m_SettleMemo : nullptr);
                     if (!any)
                         return false;
                     if (!readsUnion)

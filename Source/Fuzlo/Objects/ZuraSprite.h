@@ -24,6 +24,7 @@
 #include "Graphics/XTexture.h"
 #include "Objects/Banner.h"
 #include "Objects/Host.h"
+#include "Objects/HostXIndex.h"
 #include "Objects/ObjectTypes.h"
 #include "Objects/SessionID.h"
 #include "Script/ScriptSprite.h"
@@ -553,6 +554,9 @@ private:
     uint32_t m_XIndexBuild = 0;
     int32_t m_XIndexBand = -1;
     int32_t m_XIndexSlot = -1;
+    // The last settle search of room physics that found nothing in the
+    // index's bands, kept while nothing there changes.
+    HostXIndexMemo m_SettleMemo;
 
     // The release step of RunClicks: velocity from the mouse and the drop
     // tests below the throw speed.

@@ -257,9 +257,12 @@ const XRegion& Area::GetAdjRegion(EAreaAdj which) const
 
 void Area::GetLedgeList(zqvector<XTSmartPtr<Ledge*>>& out, bool, bool all) const
 {
+    // One block for the whole list, each pointer set in place: room physics
+    // asks for the list whenever an object looks for a ledge.
+    out.Reserve(out.GetSize() + m_Ledges.GetSize());
     for (int32_t i = 0; i < m_Ledges.GetSize(); ++i) {
         if (all || m_Ledges[i]->GetPetsAllowed())
-            out.Append(XTSmartPtr<Ledge*>(m_Ledges[i]));
+            out.Append() = m_Ledges[i];
     }
 }
 

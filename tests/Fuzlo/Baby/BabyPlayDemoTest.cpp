@@ -25,12 +25,14 @@
 #include "Items/Sprite_Block_X1.h"
 #include "Items/Sprite_Record_Player_X1.h"
 #include "Objects/Match.h"
+#include "Objects/PhysicsMath.h"
 #include "Objects/ToySprite.h"
 #include "Platform/System/Clock.h"
 #include "Platform/Widgets/Dialog.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
 #include "support/FrameRuns.h"
+#include "support/RoomChecksum.h"
 
 namespace {
 
@@ -264,6 +266,25 @@ protected:
         return run;
     }
 
+    // Each frame's picture folded with where the room's objects are
+    // (order, rectangles, speeds, physics modes).
+    std::vector<uint32_t> RunSceneWithRoom()
+    {
+        testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++m_Runs)));
+        plat::MoveWindowTo(window, 0, 0, cBabyPlayDemoWidth, cBabyPlayDemoHeight, true);
+        backend->SetCursorSpeedScript(plat::CursorSpeedScript::Recording);
+        std::vector<uint32_t> frames;
+        BabyPlayDemoScene scene;
+        while (!scene.Done()) {
+            scene.Step();
+            EXPECT_TRUE(scene.ShowFrame());
+            const uint64_t room = testsupport::RoomChecksum(g_Oberon.GetHere());
+            frames.push_back(testsupport::FrameDigest(*scene.Stage().GetDrawPort()) ^ uint32_t(room) ^
+                             uint32_t(room >> 32));
+        }
+        return frames;
+    }
+
     int m_Runs = 0;
 };
 
@@ -333,6 +354,22 @@ TEST_F(BabyPlayDemoTest, PosesCopiedFromAnEntryOfTheSameBallsShowWhatComputingEv
     EXPECT_GE(everyPose.size(), 150u);
     EXPECT_EQ(testsupport::FirstPartingFrame(everyPose, copied), "");
     EXPECT_LT(computed[1], computed[0]);
+}
+
+// The babies walk, build, throw and knock toys about: a room whose objects
+// at rest keep their settle searches ends every frame where one that walks
+// every search anew does, and shows the same picture.
+TEST_F(BabyPlayDemoTest, SettleSearchesKeptWhileNothingMovedEndEveryFrameAsFreshOnes)
+{
+    struct Reset {
+        ~Reset() { g_KeepSettleSearches = true; }
+    } reset;
+    g_KeepSettleSearches = false;
+    const std::vector<uint32_t> fresh = RunSceneWithRoom();
+    g_KeepSettleSearches = true;
+    const std::vector<uint32_t> kept = RunSceneWithRoom();
+    EXPECT_GE(fresh.size(), 150u);
+    EXPECT_EQ(testsupport::FirstPartingFrame(fresh, kept), "");
 }
 
 } // namespace

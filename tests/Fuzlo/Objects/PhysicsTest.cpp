@@ -779,6 +779,101 @@ TEST_F(PhysicsTest, RoomIndexOffersEveryOverlappingObject)
     }
 }
 
+// A search kept in a memo answers as a fresh walk of the index would, for
+// the same questions asked again and again while objects move into and out
+// of their windows, grow (the index's tallest and widest), change their z
+// ordinals one by one or in a frame's depth sort, come and leave: every
+// object the fresh walk offers, the kept one offers too, and a kept one
+// never offers what the fresh walk does not.
+TEST_F(PhysicsTest, RoomIndexSearchesKeptInMemosAnswerAsFreshOnes)
+{
+    std::vector<ZuraSprite*> objects;
+    for (int i = 0; i < 40; ++i) {
+        const int x = rand2(0, 300), y = rand2(100, 300);
+        objects.push_back(Ball(XRect(x, y, x + rand2(5, 40), y + rand2(5, 40))));
+    }
+    // Questions that stay the same from round to round: rectangles in the
+    // crowd, each with a limit on the ordinal and a row for the bottom edge.
+    struct Question {
+        XRect r;
+        int64_t below;
+        int64_t bottomFrom;
+        HostXIndexMemo memo;
+    };
+    std::vector<Question> questions;
+    for (int i = 0; i < 60; ++i) {
+        const int x = rand2(-20, 320), y = rand2(80, 320);
+        const XRect r(x, y, x + rand2(1, 60), y + rand2(1, 60));
+        questions.push_back(Question{r, int64_t{rand2(0, 45)}, int64_t{r.bottom} + rand2(-5, 15), {}});
+    }
+    int kept = 0;
+    auto check = [&](int round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        for (Question& q : questions) {
+            const HostXIndex& index = m_Room->GetHostXIndex();
+            std::vector<ZuraSprite*> fresh, fromMemo;
+            index.FindNear(q.r, q.below, q.bottomFrom, [&](ZuraSprite* o) {
+                fresh.push_back(o);
+                return false;
+            });
+            const bool wasKept = q.memo.index != nullptr;
+            index.FindNear(
+                q.r, q.below, q.bottomFrom,
+                [&](ZuraSprite* o) {
+                    fromMemo.push_back(o);
+                    return false;
+                },
+                &q.memo);
+            ASSERT_EQ(fromMemo, fresh) << q.r.left << "," << q.r.top << " below " << q.below;
+            kept += wasKept && fresh.empty();
+        }
+    };
+    check(-1);
+    for (int round = 0; round < 400; ++round) {
+        ZuraSprite* o = objects[static_cast<size_t>(rand2(0, int(objects.size()) - 1))];
+        const int x = rand2(-20, 320), y = rand2(80, 320);
+        switch (round % 7) {
+        case 0:
+            // Into (or out of) some windows, a step at a time.
+            o->SetDrawPoint(XPoint(o->GetDrawPoint().x + rand2(-20, 20), o->GetDrawPoint().y + rand2(-20, 20)));
+            break;
+        case 1:
+            o->SetZOrdinal(rand2(-1, 45));
+            break;
+        case 2:
+            // Taller and wider than any before it, now and then.
+            o->SetDrawRect(XRect(x, y, x + rand2(5, round % 21 == 2 ? 120 : 40), y + rand2(5, 40)));
+            break;
+        case 3:
+            if (round % 14 == 3) {
+                objects.push_back(Ball(XRect(x, y, x + 20, y + 20)));
+            } else if (objects.size() > 10) {
+                objects.erase(std::find(objects.begin(), objects.end(), o));
+                delete o;
+            }
+            break;
+        case 4:
+            // Two objects trade ordinals: the order of the crowd changes
+            // where nothing moved.
+            if (ZuraSprite* other = objects[static_cast<size_t>(rand2(0, int(objects.size()) - 1))]; other != o) {
+                const int32_t n = o->GetZOrdinal();
+                o->SetZOrdinal(other->GetZOrdinal());
+                other->SetZOrdinal(n);
+            }
+            break;
+        default:
+            ++g_ShlGlobals->m_frameTick;
+            g_Oberon.Run();
+            break;
+        }
+        check(round);
+        if (HasFatalFailure())
+            return;
+    }
+    // Memos were in hand for many of the searches that found nothing.
+    EXPECT_GT(kept, 1000);
+}
+
 // ---- a seeded sweep ----
 
 TEST_F(PhysicsTest, SeededSweepStaysFiniteAndRestartsLittle)
