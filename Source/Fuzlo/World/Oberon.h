@@ -185,8 +185,9 @@ public:
     // furniture stay put.
     void BringSpritesIntoView();
     // The toy chest, standing in the current room and not held, moved
-    // wholly into the play area and off the shelves of the room's closets
-    // (beside them where the window has room, else below them). Run after
+    // wholly into the play area and off the room's closets (their pictures
+    // and shelves; beside a closet where the window has room, else below
+    // it). Run after
     // a resize, on entering a room and when the chest takes its first place.
     void PlaceCaseInView();
     // The world manager's share of the main window's messages; non-zero

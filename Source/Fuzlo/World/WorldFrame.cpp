@@ -472,16 +472,16 @@ void Oberon::PlaceCaseInView()
     if (width <= 0 || height <= 0 || view.right - view.left < width || view.bottom - view.top < height)
         return;
     r.Offset(IntoView(r, view));
-    // The closets' shelves the chest would cover, each as the rectangle of
-    // its spots in the window.
+    // The closets the chest would cover.
     zqvector<ZuraSprite*> sprites;
     here.GetHostList(sprites, Match(), 0);
     for (int32_t i = 0; i < sprites.GetSize(); ++i) {
         auto* closet = dynamic_cast<SpriteContainer*>(sprites[i]);
         if (closet == nullptr || !closet->get_is_closet())
             continue;
-        XRect shelves;
-        bool any = false;
+        // The closet's picture in the window, with its shelves' spots.
+        XRect shelves = closet->GetDrawRect();
+        bool any = shelves.left < shelves.right && shelves.top < shelves.bottom;
         for (int spot = 0; spot < closet->GetSpotCount(); ++spot) {
             const XRect& at = closet->GetSpotWindowRect(spot);
             if (at.right <= at.left || at.bottom <= at.top)

@@ -205,6 +205,9 @@ protected:
                 auto* closet = dynamic_cast<SpriteContainer*>(here[i]);
                 if (closet == nullptr || !closet->get_is_closet())
                     continue;
+                if (!xrect::AllZero(XRect().Intersect(chest->GetDrawRect(), closet->GetDrawRect())))
+                    out.Add("the chest at " + smallwindow::Text(chest->GetDrawRect()) + " over a closet at " +
+                            smallwindow::Text(closet->GetDrawRect()));
                 for (int spot = 0; spot < closet->GetSpotCount(); ++spot)
                     if (!xrect::AllZero(XRect().Intersect(chest->GetDrawRect(), closet->GetSpotWindowRect(spot))))
                         out.Add("the chest at " + smallwindow::Text(chest->GetDrawRect()) + " over a closet's spot " +
