@@ -187,8 +187,8 @@ public:
     // The toy chest, standing in the current room and not held, moved
     // wholly into the play area and off the room's closets (their pictures
     // and shelves; beside a closet where the window has room, else below
-    // it). Run after
-    // a resize, on entering a room and when the chest takes its first place.
+    // it). Run after a resize, on entering a room and when the chest takes
+    // its first place.
     void PlaceCaseInView();
     // The world manager's share of the main window's messages; non-zero
     // when handled, the answer then in result.

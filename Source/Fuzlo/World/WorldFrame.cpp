@@ -339,7 +339,7 @@ constexpr int cKeptPropType = 4;
 constexpr int cKeptDecorationType = 5;
 constexpr int cBabyViewMargin = 20;
 constexpr int cBabyViewBottomMargin = 40;
-// The room left between the toy chest and a closet's shelves.
+// The room left between the toy chest and a closet.
 constexpr int cCaseClosetGap = 12;
 
 // The move that puts `r` inside `view`: right and bottom first, then left
@@ -480,28 +480,28 @@ void Oberon::PlaceCaseInView()
         if (closet == nullptr || !closet->get_is_closet())
             continue;
         // The closet's picture in the window, with its shelves' spots.
-        XRect shelves = closet->GetDrawRect();
-        bool any = shelves.left < shelves.right && shelves.top < shelves.bottom;
+        XRect covered = closet->GetDrawRect();
+        bool any = covered.left < covered.right && covered.top < covered.bottom;
         for (int spot = 0; spot < closet->GetSpotCount(); ++spot) {
             const XRect& at = closet->GetSpotWindowRect(spot);
             if (at.right <= at.left || at.bottom <= at.top)
                 continue;
-            shelves = any ? shelves.Union(at) : at;
+            covered = any ? covered.Union(at) : at;
             any = true;
         }
-        if (!any || !Overlap(r, shelves))
+        if (!any || !Overlap(r, covered))
             continue;
-        // Beside the shelves on the side with room for it, nearer side
-        // first; below them where neither side has room.
+        // Beside the closet on the side with room for the chest, nearer
+        // side first; below it where neither side has room.
         XRect right = r;
-        right.Offset(XPoint(shelves.right + cCaseClosetGap - r.left, 0));
+        right.Offset(XPoint(covered.right + cCaseClosetGap - r.left, 0));
         XRect left = r;
-        left.Offset(XPoint(shelves.left - cCaseClosetGap - r.right, 0));
+        left.Offset(XPoint(covered.left - cCaseClosetGap - r.right, 0));
         XRect below = r;
-        below.Offset(XPoint(0, shelves.bottom + cCaseClosetGap - r.top));
+        below.Offset(XPoint(0, covered.bottom + cCaseClosetGap - r.top));
         const bool rightFits = right.right <= view.right;
         const bool leftFits = left.left >= view.left;
-        const bool rightNearer = shelves.right - r.left <= r.right - shelves.left;
+        const bool rightNearer = covered.right - r.left <= r.right - covered.left;
         if (rightFits && (rightNearer || !leftFits))
             r = right;
         else if (leftFits)
