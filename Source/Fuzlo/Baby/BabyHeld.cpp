@@ -52,6 +52,44 @@ XRect HeldShellRect()
     return g_ShlGlobals != nullptr ? g_ShlGlobals->GetShlRect() : XRect(0, 0, 0, 0);
 }
 
+// How far a landed figure is kept inside the play area: its outline changes
+// with its pose from frame to frame, and the crawl that follows a drop
+// reaches lower than the sitting figure.
+constexpr int cLandingSideMargin = 20;
+constexpr int cLandingBottomMargin = 40;
+
+// The play area a landing figure is kept inside: the room's view above the
+// banner strip, less the margins where the view is wide and deep enough.
+XRect LandingView()
+{
+    XRect view = BabySprite::GetRoomViewArea();
+    if (view.right - view.left > 4 * cLandingSideMargin) {
+        view.left += cLandingSideMargin;
+        view.right -= cLandingSideMargin;
+    }
+    if (view.bottom - view.top > 4 * cLandingBottomMargin)
+        view.bottom -= cLandingBottomMargin;
+    return view;
+}
+
+// The move that puts `r` inside `view` (the right and bottom edges first,
+// so a figure larger than the view keeps its left and top in it).
+XPoint HeldIntoView(const XRect& r, const XRect& view)
+{
+    int64_t dx = 0;
+    int64_t dy = 0;
+    if (r.right > view.right)
+        dx = int64_t{view.right} - r.right;
+    if (int64_t{r.left} + dx < view.left)
+        dx = int64_t{view.left} - r.left;
+    if (r.bottom > view.bottom)
+        dy = int64_t{view.bottom} - r.bottom;
+    if (int64_t{r.top} + dy < view.top)
+        dy = int64_t{view.top} - r.top;
+    const auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(1 << 20), 1 << 20)); };
+    return XPoint(clamp(dx), clamp(dy));
+}
+
 // The rectangles share area (strict edges).
 bool HeldOverlap(const XRect& a, const XRect& b)
 {
@@ -405,12 +443,21 @@ bool BabySprite::DoWeNeedToAutoDrop(int& landingY)
                     obstacles.Append(characters[i]);
         }
         const XRect s = HeldShellRect();
+        // The lowest landing that keeps the figure above the bottom of the
+        // play area: below an obstacle at the front of the floor the figure
+        // would land under the banner strip or past the window's bottom, so
+        // it lands level with the obstacle's front and slides aside instead.
+        const int seatBelow = r.bottom - GetBallPoint(MapFromUBall(cHeldGripSeat)).y;
+        const int lowestShown = GetRoomViewArea().bottom - seatBelow;
+        const int lowestLanding = LandingView().bottom - seatBelow;
         for (int32_t i = 0; i < obstacles.GetSize() && !landing; ++i) {
             ZuraSprite* obstacle = obstacles[i];
             if (!DoAutoDropCollisionTest(r, obstacle->GetDrawRect()) || obstacle->GetAddY() < cHeldFarBehind)
                 continue;
             landing = true;
             landingY = obstacle->GetDrawRect().bottom + 20;
+            if (landingY > lowestShown)
+                landingY = std::min(landingY, std::max(lowestLanding, p.y));
             const int dy = landingY - p.y;
             const XRect place(r.left, r.bottom - 100 + dy, r.right, r.bottom + dy);
             XRect leftSide = place;
@@ -441,8 +488,29 @@ bool BabySprite::DoWeNeedToAutoDrop(int& landingY)
     m_glideStart = GetBallPoint(m_glideBall);
     m_glideProgress = 0.0;
     m_glideFrame = 0;
+    KeepGlideInView();
+    landingY = m_glideTarget.y;
     m_glideFrames = (landingY - p.y) / 10;
+    // A landing held level by the play area's bottom still takes a glide
+    // as long as its sideways slide.
+    if (m_glideFrames < 2)
+        m_glideFrames = std::max(std::abs(m_glideTarget.x - m_glideStart.x) / 10, 2);
     return true;
+}
+
+void BabySprite::KeepGlideInView()
+{
+    const XPoint ball = GetBallPoint(m_glideBall);
+    XRect landed = GetDrawRect();
+    landed.Offset(XPoint(m_glideTarget.x - ball.x, m_glideTarget.y - ball.y));
+    // A landing the play area shows whole stays as it is; one it cuts comes
+    // in with the margins.
+    const XRect view = GetRoomViewArea();
+    if (landed.left >= view.left && landed.right <= view.right && landed.top >= view.top &&
+        landed.bottom <= view.bottom)
+        return;
+    const XPoint by = HeldIntoView(landed, LandingView());
+    m_glideTarget = XTPoint<int>(m_glideTarget.x + by.x, m_glideTarget.y + by.y);
 }
 
 void BabySprite::AdvanceGlide()

@@ -924,6 +924,10 @@ public:
     // ball eased along a half sine toward the target; the last frame ends
     // it. A glide armed with no frames puts the ball on the target at once.
     void AdvanceGlide();
+    // The glide's target moved so that the figure lands whole in the play
+    // area above the banner strip (a drop at the window's edge, a window
+    // made smaller while the baby slides).
+    void KeepGlideInView();
     // The screen point of the mouth (universal ball 19) in the current pose.
     XPoint GetMouthPoint();
     // ThrowSprite's angle "not given".

@@ -335,8 +335,13 @@ void BannerSprite::RunClicks()
     // A click on the transparent band belongs to the objects behind it.
     if (onBackground && GetUserStop() != nullptr)
         SetUserStop(nullptr);
+    // Placed again when the window's size changed, and when the strip is not
+    // where the window's bottom puts it: a resize moves the strip with the
+    // room's view, which leaves it astray when the window changed before the
+    // strip's first pass.
     const XRect shell = CurrentShellRect();
-    if (!(shell == m_LastShellRect)) {
+    if (!(shell == m_LastShellRect) ||
+        !(GetDrawRect() == BottomStrip(shell, HeightOf(GetFontBarBounds("Left"))))) {
         set_draw_position();
         m_LastShellRect = shell;
     }

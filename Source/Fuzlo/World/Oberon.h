@@ -179,9 +179,17 @@ public:
     void FixSpritesOffscreen();
     // After the window changed size: the babies and the toys of the current
     // room that the play area (above the banner strip) now cuts are moved
-    // wholly into it. Babies held, seated or on a furniture place, toys
-    // held or hanging, the toy chest and the room's furniture stay put.
+    // wholly into it, a baby sliding after a drop with its slide's landing;
+    // the toy chest is placed as `PlaceCaseInView` places it. Babies held,
+    // seated or on a furniture place, toys held or hanging and the room's
+    // furniture stay put.
     void BringSpritesIntoView();
+    // The toy chest, standing in the current room and not held, moved
+    // wholly into the play area and off the room's closets (their pictures
+    // and shelves; beside a closet where the window has room, else below
+    // it). Run after a resize, on entering a room and when the chest takes
+    // its first place.
+    void PlaceCaseInView();
     // The world manager's share of the main window's messages; non-zero
     // when handled, the answer then in result.
     int HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,

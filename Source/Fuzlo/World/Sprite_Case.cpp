@@ -441,6 +441,10 @@ void Sprite_Case::RunUpdate()
         else
             SetDrawPoint(DefaultCentre());
         SetPhysicsMode(ePhysicsMode_Floor);
+        // Wholly in view and clear of the room's closets in a window of any
+        // size (a narrow window puts the default place over the playroom's
+        // toy closet; a stored place may be from a larger window).
+        g_Oberon.PlaceCaseInView();
     }
     Filmstrip* strip = GetFilmstrip();
     if (GetGrabbing() != nullptr && strip != nullptr && strip->GetDone())

@@ -13,6 +13,8 @@
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "World/SpriteContainer.h"
+#include "Objects/Sprite_Util.h"
 #include "World/Sprite_Case.h"
 #include "Objects/BannerSprite.h"
 #include "Objects/CursorSprite.h"
@@ -73,6 +75,8 @@ bool Oberon::RunTransitions()
     // m_Move stays on the new current area: nothing is pending afterwards.
     requested->GoToArea();
     FixShouldIBeDeleted();
+    // The chest came along into this room's window: clear of its closets.
+    PlaceCaseInView();
     return true;
 }
 
@@ -334,6 +338,9 @@ namespace {
 constexpr int cKeptPropType = 4;
 constexpr int cKeptDecorationType = 5;
 constexpr int cBabyViewMargin = 20;
+constexpr int cBabyViewBottomMargin = 40;
+// The room left between the toy chest and a closet.
+constexpr int cCaseClosetGap = 12;
 
 // The move that puts `r` inside `view`: right and bottom first, then left
 // and top, so something larger than the view keeps its left and top edges
@@ -355,18 +362,38 @@ XPoint IntoView(const XRect& r, const XRect& view)
 }
 
 // Whether the sprite is one the player would miss when the window cuts it:
-// a baby on its own (not held, seated, on a place or gliding), or a toy
-// lying loose in the room.
+// a baby on its own (not held, seated or on a place; one sliding to where
+// it was let go is kept in view with its slide) or a toy lying loose in the
+// room (the toy chest has its own place, `PlaceCaseInView`).
 bool KeptInView(ZuraSprite& sprite)
 {
     if (&sprite == g_CursorSprite || &sprite == g_Case.Get() || sprite.GetGrabbing() != nullptr)
         return false;
     if (auto* baby = dynamic_cast<BabySprite*>(&sprite))
-        return baby->m_seatSprite.Get() == nullptr && baby->m_ledge.Get() == nullptr && baby->m_glideFrame < 0 &&
+        return baby->m_seatSprite.Get() == nullptr && baby->m_ledge.Get() == nullptr &&
                baby->GetCurState() != eBabyState_Held;
     auto* toy = dynamic_cast<ToySprite*>(&sprite);
     return toy != nullptr && toy->GetPhysical() && toy->GetAdjValue(eAdjType) != cKeptPropType &&
            toy->GetAdjValue(eAdjType) != cKeptDecorationType;
+}
+
+// The part of the window the current room shows in: above the banner strip
+// where the strip shows in it.
+XRect RoomPlayArea(Area& here)
+{
+    XRect view = g_ShlGlobals->GetShlRect();
+    if (g_BannerSprite != nullptr && g_BannerSprite->GetInHostArea() == &here) {
+        const int top = g_BannerSprite->GetDrawRect().top;
+        if (top > view.top && top < view.bottom)
+            view.bottom = top;
+    }
+    return view;
+}
+
+// The rectangles share area.
+bool Overlap(const XRect& a, const XRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 } // namespace
@@ -376,9 +403,7 @@ void Oberon::BringSpritesIntoView()
     if (!HasHere() || g_ShlGlobals == nullptr || g_ShlGlobals->m_inScreenSaver)
         return;
     Area& here = GetHere();
-    XRect view = g_ShlGlobals->GetShlRect();
-    if (g_BannerSprite != nullptr && g_BannerSprite->GetInHostArea() == &here)
-        view.bottom = std::min(view.bottom, g_BannerSprite->GetDrawRect().top);
+    const XRect view = RoomPlayArea(here);
     if (view.right <= view.left || view.bottom <= view.top)
         return;
     zqvector<ZuraSprite*> sprites;
@@ -392,18 +417,103 @@ void Oberon::BringSpritesIntoView()
             continue;
         // A baby's outline changes with its pose from frame to frame: it is
         // brought a little further in.
+        auto* baby = dynamic_cast<BabySprite*>(sprite);
         XRect inside = view;
-        if (dynamic_cast<BabySprite*>(sprite) != nullptr && view.right - view.left > 4 * cBabyViewMargin) {
+        if (baby != nullptr && view.right - view.left > 4 * cBabyViewMargin) {
             inside.left += cBabyViewMargin;
             inside.right -= cBabyViewMargin;
         }
+        if (baby != nullptr && view.bottom - view.top > 4 * cBabyViewBottomMargin)
+            inside.bottom -= cBabyViewBottomMargin;
         const XPoint by = IntoView(r, inside);
-        if (by.x == 0 && by.y == 0)
+        if (by.x != 0 || by.y != 0) {
+            r.Offset(by);
+            sprite->SetDrawRect(r);
+            sprite->SetDirty(true);
+        }
+        if (baby == nullptr)
             continue;
-        r.Offset(by);
-        sprite->SetDrawRect(r);
-        sprite->SetDirty(true);
+        // A sliding baby slides on from where it now is, to a landing in
+        // the smaller view.
+        if (baby->m_glideFrame >= 0) {
+            baby->m_glideStart = XTPoint<int>(baby->m_glideStart.x + by.x, baby->m_glideStart.y + by.y);
+            baby->m_glideTarget = XTPoint<int>(baby->m_glideTarget.x + by.x, baby->m_glideTarget.y + by.y);
+            baby->KeepGlideInView();
+        }
+        // A walk to a point its plan chose in the larger window ends where
+        // the figure is whole in the smaller one.
+        Sprite_Util* point = baby->m_utilSprite1.Get();
+        if (point != nullptr && baby->m_locomoteTarget.Get() == point) {
+            const XPoint at = baby->GetSpriteLocation1(baby);
+            const XRect me = baby->GetSpriteDrawRect1(baby);
+            XRect figure(point->GetDrawPoint().x - (at.x - me.left), point->GetDrawPoint().y - (at.y - me.top), 0, 0);
+            figure.right = figure.left + (me.right - me.left);
+            figure.bottom = figure.top + (me.bottom - me.top);
+            const XPoint in = IntoView(figure, inside);
+            if (in.x != 0 || in.y != 0)
+                point->SetDrawPoint(XPoint(point->GetDrawPoint().x + in.x, point->GetDrawPoint().y + in.y));
+        }
     }
+    PlaceCaseInView();
+}
+
+void Oberon::PlaceCaseInView()
+{
+    Sprite_Case* chest = g_Case.Get();
+    if (chest == nullptr || !HasHere() || g_ShlGlobals == nullptr || g_ShlGlobals->m_inScreenSaver)
+        return;
+    Area& here = GetHere();
+    if (chest->GetInHost() != &here || chest->GetGrabbing() != nullptr)
+        return;
+    const XRect view = RoomPlayArea(here);
+    XRect r = chest->GetDrawRect();
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    if (width <= 0 || height <= 0 || view.right - view.left < width || view.bottom - view.top < height)
+        return;
+    r.Offset(IntoView(r, view));
+    // The closets the chest would cover.
+    zqvector<ZuraSprite*> sprites;
+    here.GetHostList(sprites, Match(), 0);
+    for (int32_t i = 0; i < sprites.GetSize(); ++i) {
+        auto* closet = dynamic_cast<SpriteContainer*>(sprites[i]);
+        if (closet == nullptr || !closet->get_is_closet())
+            continue;
+        // The closet's picture in the window, with its shelves' spots.
+        XRect covered = closet->GetDrawRect();
+        bool any = covered.left < covered.right && covered.top < covered.bottom;
+        for (int spot = 0; spot < closet->GetSpotCount(); ++spot) {
+            const XRect& at = closet->GetSpotWindowRect(spot);
+            if (at.right <= at.left || at.bottom <= at.top)
+                continue;
+            covered = any ? covered.Union(at) : at;
+            any = true;
+        }
+        if (!any || !Overlap(r, covered))
+            continue;
+        // Beside the closet on the side with room for the chest, nearer
+        // side first; below it where neither side has room.
+        XRect right = r;
+        right.Offset(XPoint(covered.right + cCaseClosetGap - r.left, 0));
+        XRect left = r;
+        left.Offset(XPoint(covered.left - cCaseClosetGap - r.right, 0));
+        XRect below = r;
+        below.Offset(XPoint(0, covered.bottom + cCaseClosetGap - r.top));
+        const bool rightFits = right.right <= view.right;
+        const bool leftFits = left.left >= view.left;
+        const bool rightNearer = covered.right - r.left <= r.right - covered.left;
+        if (rightFits && (rightNearer || !leftFits))
+            r = right;
+        else if (leftFits)
+            r = left;
+        else if (below.bottom <= view.bottom)
+            r = below;
+    }
+    if (r == chest->GetDrawRect())
+        return;
+    chest->SetDrawPoint(XPoint(r.left + width / 2, r.top + height / 2));
+    chest->FixRects(true);
+    chest->SetDirty(true);
 }
 
 int Oberon::HandleWindozMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam,
