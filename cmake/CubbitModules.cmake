@@ -1,12 +1,14 @@
 # Modules and their resource packs.
 #
-# cubbit_resource_pack(<target> SCRIPT <rcs> OUTPUT <pack>)
+# cubbit_resource_pack(<target> SCRIPT <rcs> OUTPUT <pack> [DEFAULT_CATALOGUE])
 #   Compiles a resource script into a pack file; <target> is a custom target
 #   that builds it. Files the script names are dependencies (through a
-#   depfile written by rescomp).
+#   depfile written by rescomp). DEFAULT_CATALOGUE adds the mark of a module
+#   whose "GetLoadInfo" lists its items with the program's default reader
+#   (rescomp --default-catalogue).
 #
 # cubbit_module(<target> SCRIPT <rcs> [SOURCES ...] [DATA_ONLY] [SUFFIX .toy]
-#               [OUTPUT_DIRECTORY dir] [OUTPUT_NAME name])
+#               [OUTPUT_DIRECTORY dir] [OUTPUT_NAME name] [DEFAULT_CATALOGUE])
 #   A code module: a MODULE library built from SOURCES with hidden symbol
 #   visibility (only what the sources mark for export is visible, and the
 #   module binds its own symbols first); engine symbols resolve against the
@@ -24,7 +26,8 @@
 #
 # cubbit_addon(<Name> KIND toy|clo|pers|chest|env [SOURCES ...] [SCRIPT <rcs>]
 #              [PROGRAM_DIR dir] [CONTENT target] [FILE <file name>])
-#   A code add-on of the given kind: a code module (as cubbit_module) named
+#   A code add-on of the given kind: a code module (as cubbit_module, its
+#   items listed by the default reader: DEFAULT_CATALOGUE) named
 #   <Name>.<kind> (or <file name>.<kind>, which may hold spaces) in the
 #   add-on folder the catalogue scans for that kind
 #   (CUBBIT_ADDON_FOLDER_<kind>) under the program folder, built before the
@@ -81,7 +84,11 @@ function(cubbit_tools_after_link target)
 endfunction()
 
 function(cubbit_resource_pack target)
-  cmake_parse_arguments(P "" "SCRIPT;OUTPUT" "" ${ARGN})
+  cmake_parse_arguments(P "DEFAULT_CATALOGUE" "SCRIPT;OUTPUT" "" ${ARGN})
+  set(_mark)
+  if(P_DEFAULT_CATALOGUE)
+    set(_mark --default-catalogue)
+  endif()
   if(NOT P_SCRIPT OR NOT P_OUTPUT)
     message(FATAL_ERROR "cubbit_resource_pack(${target}) needs SCRIPT and OUTPUT")
   endif()
@@ -89,7 +96,7 @@ function(cubbit_resource_pack target)
   get_filename_component(_dir ${P_OUTPUT} DIRECTORY)
   cubbit_content_command(
     OUTPUT ${P_OUTPUT}
-    COMMAND CubbitTool::rescomp --pack ${_script} ${P_OUTPUT} --depfile ${P_OUTPUT}.d
+    COMMAND CubbitTool::rescomp --pack ${_script} ${P_OUTPUT} --depfile ${P_OUTPUT}.d ${_mark}
     DEPENDS CubbitTool::rescomp ${_script}
     DEPFILE ${P_OUTPUT}.d
     COMMENT "Compiling resources ${P_SCRIPT}")
@@ -97,7 +104,7 @@ function(cubbit_resource_pack target)
 endfunction()
 
 function(cubbit_module target)
-  cmake_parse_arguments(M "DATA_ONLY" "SCRIPT;SUFFIX;OUTPUT_DIRECTORY;OUTPUT_NAME" "SOURCES" ${ARGN})
+  cmake_parse_arguments(M "DATA_ONLY;DEFAULT_CATALOGUE" "SCRIPT;SUFFIX;OUTPUT_DIRECTORY;OUTPUT_NAME" "SOURCES" ${ARGN})
   if(NOT M_SCRIPT)
     message(FATAL_ERROR "cubbit_module(${target}) needs a SCRIPT")
   endif()
@@ -137,7 +144,14 @@ function(cubbit_module target)
     set(M_SUFFIX .so)
   endif()
   set(_pack ${CMAKE_CURRENT_BINARY_DIR}/${target}.pack)
-  cubbit_resource_pack(${target}_resources SCRIPT ${_script} OUTPUT ${_pack})
+  # DEFAULT_CATALOGUE: a module whose "GetLoadInfo" lists its items with the
+  # program's default reader; its pack carries the mark that lets the
+  # catalogue read them without running its code.
+  set(_catalogue)
+  if(M_DEFAULT_CATALOGUE)
+    set(_catalogue DEFAULT_CATALOGUE)
+  endif()
+  cubbit_resource_pack(${target}_resources SCRIPT ${_script} OUTPUT ${_pack} ${_catalogue})
   # Its operator new and delete forward to the program's one allocator; it
   # starts blurtcheck's crash reports when it is loaded.
   add_library(${target} MODULE ${M_SOURCES} ${CUBBIT_ADDON_NEW_SOURCE} ${CUBBIT_ADDON_START_SOURCE})
@@ -212,7 +226,7 @@ function(cubbit_addon name)
   if(NOT A_FILE)
     set(A_FILE ${name})
   endif()
-  cubbit_module(addon_${name}
+  cubbit_module(addon_${name} DEFAULT_CATALOGUE
     SCRIPT ${A_SCRIPT}
     SOURCES ${A_SOURCES}
     SUFFIX .${A_KIND}

@@ -6,16 +6,20 @@
  * At the first present of each window (SDL_UpdateWindowSurface or
  * SDL_UpdateWindowSurfaceRects) it appends one line to the file named by
  * CUBBIT_PROBE_OUT (stderr when unset):
- *   first-present window=ID size=WxH ms=WALL cpu_ms=CPU rss_kb=RSS hwm_kb=PEAK presents_before=N
+ *   first-present window=ID size=WxH ms=WALL cpu_ms=CPU rss_kb=RSS hwm_kb=PEAK presents_before=N faults=F
  * WALL counts from CUBBIT_PROBE_T0 (nanoseconds of CLOCK_REALTIME, taken by
  * the launcher just before it executes the program) or, when that is unset,
  * from the process's start as the kernel notes it (10 ms steps). CPU is the
  * process's user and system time, every thread's; RSS and PEAK its resident
  * set then and at its largest (kB); N the presents of other windows before
- * this one's first. When the program ends normally it appends
+ * this one's first, F the minor page faults so far (the first touches of
+ * fresh memory and of mapped files). When the program ends normally it appends
  *   presents window=ID size=WxH count=N pixels=P
  * for each window and
  *   exit ms=WALL cpu_ms=CPU hwm_kb=PEAK
+ * When CUBBIT_PROBE_SMAPS names a file, the process's /proc/self/smaps at
+ * the largest window's first present is copied there (where the resident
+ * set lies, mapping by mapping).
  * No game code: it measures any SDL program the same way. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -70,6 +74,13 @@ static double NowMs(void)
     return ((double)boot.tv_sec * 1e3 + (double)boot.tv_nsec / 1e6) - (double)start * 1e3 / (double)sysconf(_SC_CLK_TCK);
 }
 
+static long MinorFaults(void)
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 static double CpuMs(void)
 {
     struct rusage usage;
@@ -110,6 +121,24 @@ static void Done(FILE* out)
         fflush(out);
 }
 
+/* /proc/self/smaps copied to the file CUBBIT_PROBE_SMAPS names, if any. */
+static void CopySmaps(void)
+{
+    const char* path = getenv("CUBBIT_PROBE_SMAPS");
+    if (path == NULL || *path == '\0')
+        return;
+    FILE* in = fopen("/proc/self/smaps", "r");
+    FILE* out = in != NULL ? fopen(path, "w") : NULL;
+    char buffer[65536];
+    size_t n;
+    while (out != NULL && (n = fread(buffer, 1, sizeof buffer, in)) > 0)
+        fwrite(buffer, 1, n, out);
+    if (out != NULL)
+        fclose(out);
+    if (in != NULL)
+        fclose(in);
+}
+
 static void Noted(SDL_Window* window, long long pixels)
 {
     static void (*getSize)(SDL_Window*, int*, int*);
@@ -128,9 +157,16 @@ static void Noted(SDL_Window* window, long long pixels)
         long rss = 0, hwm = 0;
         Resident(&rss, &hwm);
         FILE* out = Out();
-        fprintf(out, "first-present window=%d size=%dx%d ms=%.1f cpu_ms=%.1f rss_kb=%ld hwm_kb=%ld presents_before=%ld\n",
-                i, s_Windows[i].width, s_Windows[i].height, NowMs(), CpuMs(), rss, hwm, s_Presents);
+        fprintf(out, "first-present window=%d size=%dx%d ms=%.1f cpu_ms=%.1f rss_kb=%ld hwm_kb=%ld presents_before=%ld faults=%ld\n",
+                i, s_Windows[i].width, s_Windows[i].height, NowMs(), CpuMs(), rss, hwm, s_Presents, MinorFaults());
         Done(out);
+        /* The splash is smaller than the main window, which comes later. */
+        int largest = 1;
+        for (int j = 0; j < i; ++j)
+            if ((long long)s_Windows[j].width * s_Windows[j].height >= (long long)s_Windows[i].width * s_Windows[i].height)
+                largest = 0;
+        if (largest)
+            CopySmaps();
     }
     ++s_Windows[i].count;
     s_Windows[i].pixels += pixels < 0 ? (long long)s_Windows[i].width * s_Windows[i].height : pixels;

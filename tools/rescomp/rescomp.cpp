@@ -3,8 +3,11 @@
 // at the end of module files.
 //
 // Modes:
-//   rescomp --pack <script> <out.pack> [--depfile <file>]
-//       compiles the script into a pack file.
+//   rescomp --pack <script> <out.pack> [--depfile <file>] [--default-catalogue]
+//       compiles the script into a pack file. --default-catalogue adds the
+//       mark of an add-on whose "GetLoadInfo" lists its items with the
+//       program's default reader (RCDATA "LOADINFO", the word 1): the
+//       catalogue then reads them from the pack without running the module.
 //   rescomp --attach <pack> <module file>
 //       appends the pack and its trailer to a module file (a shared object
 //       or an executable); a pack already there is replaced, never stacked.
@@ -125,9 +128,27 @@ void WriteDepfile(const std::string& depfile, const std::string& output, const s
     WriteAll(depfile, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+// The pack again with the default catalogue's mark added.
+std::vector<uint8_t> WithCatalogueMark(const std::vector<uint8_t>& bytes)
+{
+    plat::ResourcePack pack;
+    std::string error;
+    if (!pack.Parse(bytes, error))
+        throw ToolError{error};
+    plat::ResourcePackWriter writer;
+    for (const plat::ResourceObject& entry : pack.Entries()) {
+        const uint8_t* data = pack.Data(entry);
+        if (!writer.Add(entry.type, entry.name, std::vector<uint8_t>(data, data + entry.size), error))
+            throw ToolError{error};
+    }
+    if (!writer.Add(plat::ResKey::Number(10), plat::ResKey::Text("LOADINFO"), {1, 0, 0, 0}, error))
+        throw ToolError{"the script already holds RCDATA LOADINFO: " + error};
+    return writer.Build();
+}
+
 int Usage()
 {
-    std::cerr << "usage: rescomp --pack <script> <out.pack> [--depfile <file>]\n"
+    std::cerr << "usage: rescomp --pack <script> <out.pack> [--depfile <file>] [--default-catalogue]\n"
                  "       rescomp --data-module <script> <out> [--depfile <file>]\n"
                  "       rescomp --attach <pack> <module file>\n";
     return 2;
@@ -149,10 +170,15 @@ int main(int argc, char** argv)
                 throw ToolError{error};
             return 0;
         }
+        const bool markCatalogue = args.size() >= 4 && args.back() == "--default-catalogue" && args[0] == "--pack";
+        if (markCatalogue)
+            args.pop_back();
         if ((args.size() == 3 || (args.size() == 5 && args[3] == "--depfile")) &&
             (args[0] == "--pack" || args[0] == "--data-module")) {
             std::vector<std::string> inputs;
             std::vector<uint8_t> pack = rescomp::CompileScript(args[1], &inputs);
+            if (markCatalogue)
+                pack = WithCatalogueMark(pack);
             if (args[0] == "--pack")
                 WriteAll(args[2], pack);
             else

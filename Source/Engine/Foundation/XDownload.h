@@ -96,7 +96,16 @@ public:
     // module's "GetLoadInfo". A module that is not one of ours (outside its
     // kind's add-on folder, not loadable, without "GetDLLVersion") adds
     // nothing; the player is warned about the last two.
+    // A module marked as listing its items with the default reader (RCDATA
+    // "LOADINFO") is read as data: GetDefaultLoadInfoFromDLL on its
+    // resources gives the records its "GetLoadInfo" would, and none of its
+    // code runs until one of its items is made (DLLNew).
     static void GetLoadInfoFromDLL(DownloadInfo& catalogue, ELoadType type, const char* dllName);
+    // The two ways: from the resources of a marked module (false, adding
+    // nothing, for a module without the mark or that would not load as
+    // code), and through the module's code.
+    static bool GetLoadInfoFromResources(DownloadInfo& catalogue, ELoadType type, const char* dllName);
+    static void GetLoadInfoFromCode(DownloadInfo& catalogue, ELoadType type, const char* dllName);
 
     // Tells the player that the add-on module `dllName` was left out, with
     // the text of the error `code` and the module's path ("Cubbit Warning").

@@ -28,11 +28,16 @@
 #include "Sound/CDxSound.h"
 #include "World/DownloadArea.h"
 #include "Platform/Files/ByteStream.h"
+#include "Platform/Files/ElfCheck.h"
 
 namespace {
 
 constexpr char cVersionExport[] = "GetDLLVersion";
 constexpr char cLoadInfoExport[] = "GetLoadInfo";
+// The mark of a module whose "GetLoadInfo" lists its items with the default
+// reader (GetDefaultLoadInfoFromDLL): RCDATA "LOADINFO" holding the word 1.
+constexpr char cDefaultCatalogueMark[] = "LOADINFO";
+constexpr uint32_t cDefaultCatalogueMarkWord = 1;
 
 // Texts of the warning about a module that is skipped: "Cubbit Warning",
 // and an empty lead before the error text.
@@ -296,6 +301,53 @@ Sprite_Case* XDownload::NewZedUzozad(const char* dllName, int32_t itemIndex)
 void XDownload::GetLoadInfoFromDLL(DownloadInfo& catalogue, ELoadType type, const char* dllName)
 {
     // Only files of the kind's own add-on folder run as code.
+    if (!IsAddonModulePath(type, dllName))
+        return;
+    // A module whose records are its item table's, as the default reader
+    // reads them, is listed from its resources: none of its code runs, and
+    // it is loaded as code only when one of its items is made.
+    if (GetLoadInfoFromResources(catalogue, type, dllName))
+        return;
+    GetLoadInfoFromCode(catalogue, type, dllName);
+}
+
+bool XDownload::GetLoadInfoFromResources(DownloadInfo& catalogue, ELoadType type, const char* dllName)
+{
+    if (!IsAddonModulePath(type, dllName))
+        return false;
+    // Read as data; the gauge counts the load once, by the way that lists.
+    char full[cMaxPath];
+    CShlGlobals::MakeFullPath(dllName, full);
+    if (std::strlen(full) >= static_cast<size_t>(cMaxPath) - 1)
+        return false;
+    const plat::ModuleHandle module = plat::LoadModuleAsData(full);
+    if (module == nullptr)
+        return false;
+    const plat::ResourceHandle mark = plat::FindModuleResource(
+        module, plat::ResName::Number(plat::rt::RcData), plat::ResName::Text(cDefaultCatalogueMark));
+    const auto* word = mark != nullptr && plat::ResourceSize(module, mark) == 4
+        ? static_cast<const unsigned char*>(plat::ResourceData(module, mark))
+        : nullptr;
+    // Without the mark, or where the loader would refuse the file as code
+    // (its warning is given by the reading through the code), the module's
+    // own "GetLoadInfo" decides.
+    std::string why;
+    if (word == nullptr || plat::LoadLE<uint32_t>(word) != cDefaultCatalogueMarkWord
+        || !plat::CheckLoadableSharedObject(plat::ModuleFileName(module), why)) {
+        plat::ReleaseModule(module);
+        return false;
+    }
+    if (g_ShlGlobals != nullptr)
+        g_ShlGlobals->UpdateInitGasGuage();
+    // The list goes as "GetLoadInfo" lets it go: the module waits, loaded,
+    // for the end of the program.
+    std::unique_ptr<XLibraryList> list(new XLibraryListSmall(module, nullptr));
+    GetDefaultLoadInfoFromDLL(catalogue, type, dllName, list.get());
+    return true;
+}
+
+void XDownload::GetLoadInfoFromCode(DownloadInfo& catalogue, ELoadType type, const char* dllName)
+{
     if (!IsAddonModulePath(type, dllName))
         return;
 

@@ -124,7 +124,9 @@ bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int sh
     InitMenus();
 
     // The recogniser when its model and a capture device are there, unless
-    // a test or demo chose a back end of its own.
+    // a test or demo chose a back end of its own. Its model loads once the
+    // first frame is up (DoWM_TIMER): the session connects now as always.
+    plat::HoldSpeechModelLoads();
     if (!plat::SpeechBackendChosen())
         plat::SpeechUseBackend(plat::ChooseStartUpSpeechBackend());
     VoiceRec::Init(shl.mHwndCurrent).OpenEngine();
@@ -433,6 +435,9 @@ void FuzloApp::Cleanup()
         g_DataFile.SetInstZQBool("VoiceRecMicState", VoiceRec::s_Self->m_IsMicOn);
         VoiceRec::s_Self->CloseEngine();
     }
+    // A start that ended before its first frame loaded no model: the hold
+    // goes with it (the connection it held is closed above).
+    plat::ReleaseSpeechModelLoads();
     // The folder watchers were told to end above; none outlives clean-up.
     DirSpyTask::ReleaseAllThreads();
     // The menus go before the shell window that owns their menu window.
@@ -486,6 +491,9 @@ int32_t FuzloApp::Run()
 
 void FuzloApp::DoWM_TIMER()
 {
+    // The room is up (the window was shown and painted before the first
+    // tick): the recogniser's model may load now.
+    plat::ReleaseSpeechModelLoads();
     if (g_ShlGlobals->m_minimized) {
         // No frame while minimised, but an area change that was asked for
         // still happens.

@@ -3,6 +3,7 @@
 #include "Platform/System/TextCase.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,10 +240,24 @@ bool ResourcePack::Parse(PackBytes bytes, std::string& error)
 
 namespace {
 
-constexpr size_t kDefaultDeferredBlockBytes = 64 * 1024;
+// A block of a page or more is left in the file: the catalogue reads every
+// add-on's pack, and a start shows a few of their pictures.
+constexpr size_t kDefaultDeferredBlockBytes = 4 * 1024;
 // Packs that keep their file open for blocks not read yet; past this many,
-// packs are read whole.
-constexpr int kMaxDeferredPackFiles = 48;
+// packs are read whole. Every add-on the program ships keeps one (the
+// catalogue loads them all), and a quarter of the process's files at most.
+constexpr int kMaxDeferredPackFilesCap = 256;
+
+int MaxDeferredPackFiles()
+{
+    static const int limit = [] {
+        rlimit files{};
+        if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+            return kMaxDeferredPackFilesCap;
+        return static_cast<int>(std::min<rlim_t>(kMaxDeferredPackFilesCap, files.rlim_cur / 4));
+    }();
+    return limit;
+}
 std::atomic<size_t> s_DeferredBlockBytesForTesting{0};
 std::atomic<int> s_DeferredPackFiles{0};
 
@@ -577,7 +592,7 @@ PackFile LoadPackFromFile(const std::string& path, ResourcePack& pack, std::stri
     // The header and the table first, when they are sound; the checks of
     // Parse judge them otherwise, on the whole pack.
     std::vector<std::pair<uint32_t, uint32_t>> blocks;
-    if (size >= kPackHeaderSize && s_DeferredPackFiles.load() < kMaxDeferredPackFiles) {
+    if (size >= kPackHeaderSize && s_DeferredPackFiles.load() < MaxDeferredPackFiles()) {
         if (!PackReadAt(fd, bytes.data(), kPackHeaderSize, offset)) {
             error = kPackCutShort;
             return PackFile::Failed;

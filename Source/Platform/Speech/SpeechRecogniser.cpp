@@ -28,6 +28,20 @@ namespace plat {
 
 namespace {
 
+// The hold on the models' loads (HoldSpeechModelLoads): a loader waits
+// while it is on, unless its connection ends first.
+struct ModelLoadGate {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool held = false;
+};
+
+ModelLoadGate& LoadGate()
+{
+    static ModelLoadGate gate;
+    return gate;
+}
+
 // Frees a recogniser and its settings (either may be null) and forgets both.
 void FreeRecogniser(ps_decoder_t*& decoder, cmd_ln_t*& config)
 {
@@ -184,10 +198,22 @@ public:
         m_SourcePaused = true;
         m_Connected = true;
         m_LoadDone = false;
+        m_LoadCancelled = false;
         m_Loader = std::thread([this] {
             // The lowest priority: on a busy or single processor the start
             // and the first frames go first.
             setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+            {
+                // Not before the hold is lifted; a connection that ends
+                // meanwhile loads nothing.
+                ModelLoadGate& gate = LoadGate();
+                std::unique_lock<std::mutex> waiting(gate.lock);
+                gate.changed.wait(waiting, [&] { return !gate.held || m_LoadCancelled; });
+                if (m_LoadCancelled) {
+                    m_LoadDone.store(true, std::memory_order_release);
+                    return;
+                }
+            }
             cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", m_Model.acousticModel.c_str(), "-dict",
                 m_Model.dictionary.c_str(), "-logfn", "/dev/null", nullptr);
             ps_decoder_t* decoder = config != nullptr ? ps_init(config) : nullptr;
@@ -403,8 +429,14 @@ private:
     // is ending).
     void EndLoad()
     {
-        if (m_Loader.joinable())
+        if (m_Loader.joinable()) {
+            {
+                std::lock_guard<std::mutex> hold(LoadGate().lock);
+                m_LoadCancelled = true;
+            }
+            LoadGate().changed.notify_all();
             m_Loader.join();
+        }
         FreeRecogniser(m_LoadedDecoder, m_LoadedConfig);
     }
 
@@ -539,6 +571,9 @@ private:
     // m_LoadDone), and whether the worker may decode.
     std::thread m_Loader;
     std::atomic<bool> m_LoadDone{false};
+    // Set (under the gate's lock) when the connection ends: a load still
+    // held back does not begin.
+    bool m_LoadCancelled = false;
     cmd_ln_t* m_LoadedConfig = nullptr;
     ps_decoder_t* m_LoadedDecoder = nullptr;
     std::atomic<bool> m_DecoderReady{false};
@@ -593,6 +628,21 @@ std::unique_ptr<SpeechBackend> MakeRecogniserSpeechBackend(
     static_cast<void>(model);
     return nullptr;
 #endif
+}
+
+void HoldSpeechModelLoads()
+{
+    std::lock_guard<std::mutex> hold(LoadGate().lock);
+    LoadGate().held = true;
+}
+
+void ReleaseSpeechModelLoads()
+{
+    {
+        std::lock_guard<std::mutex> hold(LoadGate().lock);
+        LoadGate().held = false;
+    }
+    LoadGate().changed.notify_all();
 }
 
 void SetSpeechCaptureFactory(std::function<std::unique_ptr<SpeechAudioSource>()> factory)

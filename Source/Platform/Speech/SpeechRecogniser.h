@@ -63,6 +63,14 @@ bool SpeechRecogniserBuiltIn();
 std::unique_ptr<SpeechBackend> MakeRecogniserSpeechBackend(
     std::function<std::unique_ptr<SpeechAudioSource>()> makeSource, SpeechModelPaths model = {});
 
+// Holds the models' loads back: a recogniser connected while the hold is on
+// answers at once as always, and its model begins to load when the hold is
+// lifted (a connection that ends before loads nothing). The game holds them
+// from its start to its first frame, so that the load takes no processor
+// time or memory before the room shows.
+void HoldSpeechModelLoads();
+void ReleaseSpeechModelLoads();
+
 // The capture device's source factory, set by the backend that has one
 // (SDL); none by default.
 void SetSpeechCaptureFactory(std::function<std::unique_ptr<SpeechAudioSource>()> factory);

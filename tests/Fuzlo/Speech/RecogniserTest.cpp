@@ -128,6 +128,59 @@ TEST_F(RecogniserTest, WordsTheModelLacksAreToldOnceItHasLoaded)
     EXPECT_TRUE(session.GetIsConnected());
 }
 
+// While the game holds the models' loads back (from its start to its first
+// frame) a connection answers at once and its model does not load; lifting
+// the hold loads it, and the vocabulary defined meanwhile is then checked.
+// A connection that ends while held loads nothing and does not wait.
+TEST_F(RecogniserTest, TheModelLoadsOnlyOnceTheHoldIsLifted)
+{
+    const std::string wave = (fs::path(CUBBIT_SPEECH_WAVE_DIR) / "bouncy_ball.wav").string();
+    if (!fs::exists(wave) || !fs::exists(plat::DefaultSpeechModelPaths().dictionary))
+        GTEST_SKIP() << "no spoken phrase or no packaged model";
+    struct Lift {
+        ~Lift() { plat::ReleaseSpeechModelLoads(); }
+    } lift;
+    const auto missingTold = [&] {
+        for (const plat::MessageBoxRecord& box : m_Backend->MessageBoxLog())
+            if (box.text.find("zqxvjk") != std::string::npos)
+                return true;
+        return false;
+    };
+    const std::vector<const char*> words{"ball", "zqxvjk"};
+
+    // Ended while held: no load, no wait for one.
+    plat::HoldSpeechModelLoads();
+    plat::SpeechUseBackend(plat::MakeRecogniserSpeechBackend([wave] { return plat::MakeWaveFileSpeechSource(wave); }));
+    ASSERT_EQ(VoiceRec::Init(m_Window).OpenEngine(), 0);
+    ASSERT_EQ(VoiceRec::self().ConnectToEngine(true), 0);
+    const auto ending = std::chrono::steady_clock::now();
+    VoiceRec::Destroy();
+    plat::SpeechReset();
+    EXPECT_LT(std::chrono::steady_clock::now() - ending, std::chrono::seconds(2));
+
+    plat::SpeechUseBackend(plat::MakeRecogniserSpeechBackend([wave] { return plat::MakeWaveFileSpeechSource(wave); }));
+    VoiceRec& session = VoiceRec::Init(m_Window);
+    session.OpenEngine();
+    ASSERT_EQ(session.ConnectToEngine(true), 0) << "connecting answers while held";
+    EXPECT_EQ(session.DefineVocabulary(VoiceRec::eBaseVocab, words), 0);
+    // Longer than a load takes on this machine when nothing holds it.
+    const auto held = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < held) {
+        testsupport::DispatchPendingSpeech();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(missingTold()) << "the model loaded while held";
+
+    plat::ReleaseSpeechModelLoads();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!missingTold() && std::chrono::steady_clock::now() < until) {
+        testsupport::DispatchPendingSpeech();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(missingTold());
+    EXPECT_TRUE(session.GetIsConnected());
+}
+
 TEST_F(RecogniserTest, MissingModelIsNotInstalled)
 {
     EXPECT_EQ(Start("/nonexistent.wav", {"/nonexistent/model", "/nonexistent/dict"}), plat::eSpeechNotInstalled);

@@ -1,7 +1,11 @@
 // Item tables of add-on modules (resource 1003, RCDATA): the bytes put into a
 // module file as the table beside the module's name strings, the module
 // opened from its path and the table read into a catalogue as the loader
-// reads a toy module's, then the records looked up and sorted.
+// reads a toy module's, then the records looked up and sorted. The module
+// bears the default reader's mark (RCDATA "LOADINFO"), so the catalogue's
+// reading from resources looks at it too; a file that is nothing but a pack
+// would not load as code, so that way lists nothing and leaves it to the
+// module's code.
 
 #include <string>
 
@@ -32,6 +36,7 @@ CUBBIT_FUZZ_HARNESS(itemtable)
     writer.Add(ResKey::Number(plat::rt::String), ResKey::Number(cAddonBreedNameString), Text("FuzzBreed"), error);
     writer.Add(ResKey::Number(plat::rt::RcData), ResKey::Number(cItemTableResource),
         std::vector<uint8_t>(data, data + size), error);
+    writer.Add(ResKey::Number(plat::rt::RcData), ResKey::Text("LOADINFO"), {1, 0, 0, 0}, error);
     std::vector<uint8_t> pack = writer.Build();
     const std::vector<uint8_t> trailer = plat::MakePackTrailer(0, uint32_t(pack.size()));
     pack.insert(pack.end(), trailer.begin(), trailer.end());
@@ -48,6 +53,9 @@ CUBBIT_FUZZ_HARNESS(itemtable)
         for (int32_t i = 0; i < catalogue.GetSize(); ++i)
             catalogue.FindLoadInfo(DownloadInfo::_MatchByClassID(catalogue[i].itsClassID));
         catalogue.RelockList();
+        DownloadInfo fromResources;
+        if (XDownload::GetLoadInfoFromResources(fromResources, eLoadType_Voda, "\\Resource\\Voda\\Fuzz.toy"))
+            __builtin_trap(); // not a module that loads as code
     });
     XDownload::FreeDLLs();
 }
