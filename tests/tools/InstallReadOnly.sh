@@ -153,6 +153,10 @@ end_game() {
       sleep 0.5
     done
     sleep 1
+    # The open book, pictured when asked (the documentation's picture).
+    if [ -n "${CUBBIT_INSTALLED_BOOK_SHOT:-}" ]; then
+      xwd -root -silent | xwdtopnm | pnmtopng >"$CUBBIT_INSTALLED_BOOK_SHOT"
+    fi
     xdotool mousemove 700 193 click 1; sleep 1
   fi
   kill -TERM "$game" 2>/dev/null
