@@ -690,6 +690,15 @@ bool IsEditTextAllSelected(WindowHandle dialog, int id)
     return c != nullptr && c->control && c->kind == ControlKind::EditBox && c->control->allSelected;
 }
 
+bool SelectEditTextOnFocusWhile(WindowHandle dialog, int id, const char* placeholder)
+{
+    WindowObject* c = Control(dialog, id);
+    if (c == nullptr || c->kind != ControlKind::EditBox || !c->control)
+        return false;
+    c->control->selectOnFocus = placeholder != nullptr ? placeholder : "";
+    return true;
+}
+
 bool MapDialogRect(WindowHandle dialog, Rect& rect)
 {
     WindowObject* d = LiveWindow(dialog);

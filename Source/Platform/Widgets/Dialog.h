@@ -297,6 +297,11 @@ int GetDefaultButtonId(WindowHandle dialog);
 // character typed (or a Backspace or Delete) replaces all of it.
 bool SelectAllEditText(WindowHandle dialog, int id);
 bool IsEditTextAllSelected(WindowHandle dialog, int id);
+// Has an edit box select its whole text whenever it is clicked or takes the
+// focus (Tab, its window activated) while the text is `placeholder`, so that
+// typing replaces the placeholder; any other text takes the caret where
+// clicked. An empty or null placeholder ends it.
+bool SelectEditTextOnFocusWhile(WindowHandle dialog, int id, const char* placeholder);
 // A rectangle in the dialog's units (left, top, right, bottom) to pixels,
 // by the dialog's own font; false for a window that is no dialog.
 bool MapDialogRect(WindowHandle dialog, Rect& rect);
