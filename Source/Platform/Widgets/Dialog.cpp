@@ -699,6 +699,16 @@ bool SelectEditTextOnFocusWhile(WindowHandle dialog, int id, const char* placeho
     return true;
 }
 
+int CloseShownDialogs()
+{
+    int asked = 0;
+    for (WindowHandle window : TopLevelWindows())
+        if (GetWindowClassName(window) == winsys::kDialogClass && IsWindowShown(window) &&
+            PostWindowMessage(window, msg::Close, 0, 0))
+            ++asked;
+    return asked;
+}
+
 bool MapDialogRect(WindowHandle dialog, Rect& rect)
 {
     WindowObject* d = LiveWindow(dialog);
