@@ -605,8 +605,11 @@ bool SetWindowLabel(WindowHandle window, const char* text)
     w->text = text != nullptr ? text : "";
     if (w->parent != nullptr) {
         if (w->control && w->kind == ControlKind::EditBox) {
+            // A new text is not selected, unless it is the placeholder of a
+            // box that has the focus (see SelectEditTextOnFocusWhile).
+            const std::string& placeholder = w->control->selectOnFocus;
             w->control->caret = w->text.size();
-            w->control->allSelected = false;
+            w->control->allSelected = !placeholder.empty() && w->text == placeholder && KeyboardFocus() == window;
         }
         winsys::Invalidate(w, nullptr, true);
     } else {

@@ -455,7 +455,8 @@ TEST_F(BabyBookTest, TheWindowLeafsInsertsAndKeepsTheCaptionTypedWhenClosedByIts
 // the typing where the caret goes; an untouched placeholder stays stored.
 TEST_F(BabyBookTest, TypingIntoThePlaceholderCaptionReplacesItAndAnOwnCaptionIsAddedTo)
 {
-    WriteBook("Ana", Page("/p/0.bmp", "FILL THIS IN!") + Page("/p/1.bmp", "FILL THIS IN!") + Page("/p/2.bmp", "Nap"));
+    WriteBook("Ana", Page("/p/0.bmp", "FILL THIS IN!") + Page("/p/1.bmp", "FILL THIS IN!") + Page("/p/2.bmp", "Nap") +
+                         Page("/p/3.bmp", "FILL THIS IN!"));
     ASSERT_TRUE(m_Book->load_baby_book("Ana"));
     std::vector<std::string> shown;
     plat::DialogAnswer answer;
@@ -481,6 +482,11 @@ TEST_F(BabyBookTest, TypingIntoThePlaceholderCaptionReplacesItAndAnOwnCaptionIsA
             plat::RepaintWindowNow(window);
         }
         clickAndType("!");
+        // On a page showing the placeholder, what is typed with the caption
+        // still focused from before replaces it too.
+        plat::SendDialogMessage(window, plat::msg::Command, 20059, 0);
+        plat::RepaintWindowNow(window);
+        plat::TypeIntoControl(1220, "Bath")(window);
         plat::SendDialogMessage(window, plat::msg::Command, 20055, 0);
     });
     m_Backend->QueueDialogAnswer(answer);
@@ -488,10 +494,11 @@ TEST_F(BabyBookTest, TypingIntoThePlaceholderCaptionReplacesItAndAnOwnCaptionIsA
     m_Book->start_baby_book();
     EXPECT_EQ(shown, (std::vector<std::string>{"Baby 1 with her ball", "Nap time", "Baby 1 with her ball!"}));
     BabyBookPages pages;
-    ASSERT_EQ(ReadBabyBookText(ReadBook("Ana"), pages), 3);
+    ASSERT_EQ(ReadBabyBookText(ReadBook("Ana"), pages), 4);
     EXPECT_EQ(pages[0].caption, "Baby 1 with her ball!");
     EXPECT_EQ(pages[1].caption, "FILL THIS IN!");
     EXPECT_EQ(pages[2].caption, "Nap time");
+    EXPECT_EQ(pages[3].caption, "Bath");
 }
 
 // A button lights up under the pointer and goes back when it leaves; the
