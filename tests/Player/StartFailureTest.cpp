@@ -54,11 +54,12 @@ protected:
             fs::remove_all(m_Root);
     }
 
-    // Starts the program with its settings in `config` (below the sandbox),
-    // the runtime folder `runtime` and the arguments `args`; what it writes
-    // on standard error goes to `<name>.err`.
+    // Starts the program (or the program folder's `file`) with its settings
+    // in `config` (below the sandbox), the runtime folder `runtime` and the
+    // arguments `args`; what it writes on standard error goes to
+    // `<name>.err`.
     pid_t Start(const std::string& name, const std::string& config, const std::string& runtime, uint32_t runMs = 0,
-                const std::vector<std::string>& args = {})
+                const std::vector<std::string>& args = {}, const std::string& file = "Cubbit")
     {
         fs::create_directories(m_Root / config);
         const pid_t child = fork();
@@ -76,7 +77,7 @@ protected:
                 unsetenv("CUBBIT_RUN_MILLISECONDS");
             const std::string err = (m_Root / (name + ".err")).string();
             std::freopen(err.c_str(), "w", stderr);
-            const std::string program = (m_Root / "bin" / "Cubbit").string();
+            const std::string program = (m_Root / "bin" / file).string();
             std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -281,4 +282,23 @@ TEST_F(StartFailureTest, AnOptionOfNoStartModeIsRefusedWithTheUsageAndExitCodeTw
     EXPECT_TRUE(WaitFor([&] { return !WindowsNamed("Cubbit").empty(); }, 60000));
     EXPECT_NE(ErrorText("normal").find("starting the game normally"), std::string::npos) << ErrorText("normal");
     Kill(normal);
+}
+
+// A demo's timed run ends even when a box nobody answers comes up: here the
+// warning about a damaged toy module, shown while the scene loads, before
+// the demo's frames start (it used to wait for an answer for good). Its
+// time up, the box is closed as its close box would and the demo goes on to
+// its end.
+TEST_F(StartFailureTest, ADemosTimedRunEndsThoughABoxComesUpWhileItsSceneLoads)
+{
+    if (!fs::exists(m_Root / "bin" / "BabyPlayDemo"))
+        GTEST_SKIP() << "the demos are not built";
+    Damage(m_Root / "bin" / "Resource/Voda/Block.toy", 3000);
+    pid_t child = Start("demo", "config", (m_Root / "runtime").string(), 0, {"blocks", "1500"}, "BabyPlayDemo");
+    // The box shows inside the demo's window; once it is closed the scene
+    // loads without the toy and the frames run out.
+    EXPECT_EQ(WaitForExit(child, 60000), 0) << ErrorText("demo");
+    EXPECT_NE(ErrorText("demo").find("BabyPlayDemo: the run's time is up; the box nobody answered is closed"),
+              std::string::npos)
+        << ErrorText("demo");
 }

@@ -2,6 +2,7 @@
 
 #include "DemoWindowPlacement.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -14,7 +15,9 @@
 #include "Platform/Files/Module.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Settings/SettingsStore.h"
+#include "Platform/Widgets/Dialog.h"
 #include "Platform/System/Clock.h"
+#include "Platform/WindowSystem/Timer.h"
 #include "Platform/WindowSystem/Window.h"
 #include "Platform/sdl/SdlBackend.h"
 
@@ -36,6 +39,32 @@ bool UserEnded(DemoLoop& loop, plat::WindowHandle window)
             return true;
     }
     return false;
+}
+
+// The end of the run closes, each tick, any box or dialog up (a warning
+// shown while the scene loads, say) as its close box would: with nobody
+// at the screen to answer it, it would otherwise hold the demo open for
+// good. Frames end by the loop's own measure.
+constexpr uint32_t cRunEndCheckPeriod = 50;
+
+// The loop's timer that ends the run: the run's length, then every check
+// period once it is over.
+uintptr_t s_EndTimer = 0;
+bool s_EndReached = false;
+const char* s_DemoName = "";
+
+void EndTimedRun(plat::WindowHandle, uint32_t, uintptr_t id, uint32_t)
+{
+    if (!s_EndReached) {
+        s_EndReached = true;
+        plat::KillWindowTimer(nullptr, id);
+        s_EndTimer = plat::SetWindowTimer(nullptr, 0, cRunEndCheckPeriod, &EndTimedRun);
+    }
+    static bool said = false;
+    if (plat::CloseShownDialogs() > 0 && !said) {
+        said = true;
+        std::fprintf(stderr, "%s: the run's time is up; the box nobody answered is closed\n", s_DemoName);
+    }
 }
 
 } // namespace
@@ -72,6 +101,9 @@ int RunDemo(const DemoWindow& demo, uint32_t duration, const std::function<std::
     KeepDemoWindowInRooms(window);
 
     int result = 0;
+    s_EndReached = false;
+    s_DemoName = demo.name;
+    s_EndTimer = plat::SetWindowTimer(nullptr, 0, std::max(duration, plat::kMinimumTimerPeriod), &EndTimedRun);
     try {
         std::unique_ptr<DemoLoop> loop = makeLoop();
         // The demo's own time is the backend's: a demo may run the game's
@@ -100,6 +132,8 @@ int RunDemo(const DemoWindow& demo, uint32_t duration, const std::function<std::
         std::fprintf(stderr, "%s: %s\n", demo.name, e.what());
         result = 1;
     }
+    plat::KillWindowTimer(nullptr, s_EndTimer);
+    s_EndTimer = 0;
     plat::DestroyMainWindow(window);
     DeleteGlobals();
     return result;

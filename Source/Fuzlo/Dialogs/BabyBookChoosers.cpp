@@ -283,6 +283,9 @@ intptr_t ChooseBabyBookToAddPhotoDialog::AddDlgProc(plat::WindowHandle dialog, u
             plat::SetItemChecked(dialog, cAddFirstBaby + i, used);
         }
         plat::SetDialogItemText(dialog, cAddCaption, BabyBookString(cFillThisIn).c_str());
+        // Clicked into while it holds the placeholder, the caption is
+        // selected: typing replaces it.
+        plat::SelectEditTextOnFocusWhile(dialog, cAddCaption, BabyBookString(cFillThisIn).c_str());
         plat::EnableDialogItem(dialog, cAddPhoto, anyChosen());
         return 1;
     }

@@ -312,6 +312,9 @@ void BabyBook::on_init(plat::WindowHandle dialog)
         if (layout.item != cCaptionItem)
             plat::ShowOrHideWindow(item, plat::kShowHide);
     }
+    // A page's caption still reading the placeholder is selected when the
+    // player clicks into it, so that what is typed replaces it.
+    plat::SelectEditTextOnFocusWhile(dialog, cCaptionItem, BabyBookString(cFillThisIn).c_str());
     m_ButtonState.fill(eNormal);
     char title[600];
     std::snprintf(title, sizeof title, BabyBookString(cTitleFormat).c_str(), "Baby Book", m_BabyName.c_str());

@@ -65,10 +65,7 @@ void EndTimedRun(plat::WindowHandle, uint32_t, uintptr_t id, uint32_t)
         plat::KillWindowTimer(nullptr, id);
         plat::SetWindowTimer(nullptr, 0, cRunEndCheckPeriod, &EndTimedRun);
     }
-    for (plat::WindowHandle window : plat::TopLevelWindows()) {
-        if (plat::GetWindowClassName(window) == plat::winsys::kDialogClass && plat::IsWindowShown(window))
-            plat::PostWindowMessage(window, plat::msg::Close, 0, 0);
-    }
+    plat::CloseShownDialogs();
     CloseTheShellWindowOnce();
 }
 

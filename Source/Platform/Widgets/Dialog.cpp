@@ -605,8 +605,11 @@ bool SetWindowLabel(WindowHandle window, const char* text)
     w->text = text != nullptr ? text : "";
     if (w->parent != nullptr) {
         if (w->control && w->kind == ControlKind::EditBox) {
+            // A new text is not selected, unless it is the placeholder of a
+            // box that has the focus (see SelectEditTextOnFocusWhile).
+            const std::string& placeholder = w->control->selectOnFocus;
             w->control->caret = w->text.size();
-            w->control->allSelected = false;
+            w->control->allSelected = !placeholder.empty() && w->text == placeholder && KeyboardFocus() == window;
         }
         winsys::Invalidate(w, nullptr, true);
     } else {
@@ -688,6 +691,25 @@ bool IsEditTextAllSelected(WindowHandle dialog, int id)
 {
     WindowObject* c = Control(dialog, id);
     return c != nullptr && c->control && c->kind == ControlKind::EditBox && c->control->allSelected;
+}
+
+bool SelectEditTextOnFocusWhile(WindowHandle dialog, int id, const char* placeholder)
+{
+    WindowObject* c = Control(dialog, id);
+    if (c == nullptr || c->kind != ControlKind::EditBox || !c->control)
+        return false;
+    c->control->selectOnFocus = placeholder != nullptr ? placeholder : "";
+    return true;
+}
+
+int CloseShownDialogs()
+{
+    int asked = 0;
+    for (WindowHandle window : TopLevelWindows())
+        if (GetWindowClassName(window) == winsys::kDialogClass && IsWindowShown(window) &&
+            PostWindowMessage(window, msg::Close, 0, 0))
+            ++asked;
+    return asked;
 }
 
 bool MapDialogRect(WindowHandle dialog, Rect& rect)

@@ -297,6 +297,17 @@ int GetDefaultButtonId(WindowHandle dialog);
 // character typed (or a Backspace or Delete) replaces all of it.
 bool SelectAllEditText(WindowHandle dialog, int id);
 bool IsEditTextAllSelected(WindowHandle dialog, int id);
+// Has an edit box select its whole text whenever it is clicked or takes the
+// focus (Tab, its window activated) while the text is `placeholder`, so that
+// typing replaces the placeholder (as it does when the placeholder is
+// written into the box while it has the focus); any other text takes the
+// caret where clicked. An empty or null placeholder ends it.
+bool SelectEditTextOnFocusWhile(WindowHandle dialog, int id, const char* placeholder);
+// Asks every dialog and message box on the screen to close, as its close
+// box would (Cancel, or OK in a box with OK alone): what a timed run does
+// when its time is up, so that a box nobody answers cannot hold it open.
+// Answers how many were asked.
+int CloseShownDialogs();
 // A rectangle in the dialog's units (left, top, right, bottom) to pixels,
 // by the dialog's own font; false for a window that is no dialog.
 bool MapDialogRect(WindowHandle dialog, Rect& rect);

@@ -640,6 +640,13 @@ void EditChanged(WindowObject* c)
     Notify(c, notify::EditChange);
 }
 
+// An edit box showing the text it selects whole when clicked or focused.
+bool ShowsSelectOnFocusText(WindowObject* c)
+{
+    const ControlData& d = DataOf(c);
+    return c->kind == ControlKind::EditBox && !d.selectOnFocus.empty() && c->text == d.selectOnFocus;
+}
+
 size_t CaretAt(WindowObject* c, int32_t x)
 {
     ControlData& d = DataOf(c);
@@ -1043,6 +1050,10 @@ intptr_t WidgetProc(WindowHandle control, uint32_t message, uintptr_t wParam, in
         if (k == ControlKind::EditBox && (message == msg::LeftButtonDown || message == msg::LeftButtonDoubleClick)) {
             SetKeyboardFocus(c);
             d.caret = CaretAt(c, PointFromParam(lParam).x);
+            if (ShowsSelectOnFocusText(c)) {
+                d.caret = c->text.size();
+                d.allSelected = true;
+            }
             Invalidate(c, nullptr, false);
         }
         return 0;
@@ -1123,6 +1134,12 @@ intptr_t WidgetProc(WindowHandle control, uint32_t message, uintptr_t wParam, in
                 ScrollView(c, kScrollBarVertical, delta > 0 ? ScrollPart::LineUp : ScrollPart::LineDown);
         }
         return 0;
+    case msg::SetFocus:
+        if (ShowsSelectOnFocusText(c)) {
+            d.caret = c->text.size();
+            d.allSelected = true;
+        }
+        return DefaultWindowProc(control, message, wParam, lParam);
     case msg::KillFocus:
         if (d.pressed && !d.tracking) {
             d.pressed = false;

@@ -53,6 +53,10 @@ struct ControlData {
     int32_t scrollX = 0;
     // The whole text is selected: the next character typed replaces it.
     bool allSelected = false;
+    // A text (a placeholder) that is selected whole whenever the box is
+    // clicked or takes the focus while showing it, so that typing replaces
+    // it; empty: none.
+    std::string selectOnFocus;
 
     // Bitmap controls.
     BitmapHandle bitmap = nullptr;         // the caller's (SetControlBitmap)

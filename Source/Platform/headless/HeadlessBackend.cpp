@@ -274,6 +274,20 @@ DialogAction ClickControl(int id)
     };
 }
 
+DialogAction PressInControl(int id)
+{
+    return [id](WindowHandle dialog) {
+        WindowHandle control = GetDialogItem(dialog, id);
+        Rect r;
+        if (control == nullptr || !GetWindowClientRect(control, r))
+            return;
+        const intptr_t middle = PointParam((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        SendWindowMessage(control, msg::LeftButtonDown, uintptr_t(vk::LeftButton), middle);
+        if (IsLiveWindow(control))
+            SendWindowMessage(control, msg::LeftButtonUp, 0, middle);
+    };
+}
+
 DialogAction ScrollControl(int id, uint32_t code, uint16_t thumb)
 {
     return [id, code, thumb](WindowHandle dialog) {

@@ -48,6 +48,10 @@ struct DialogAnswer {
 // is told (Command with the control's id and the clicked code) as for a
 // button.
 DialogAction ClickControl(int id);
+// The user presses the left button inside a control and lets it go, as
+// the mouse would: the press and release go to the control itself, at its
+// middle (an edit box takes the focus and puts its caret there).
+DialogAction PressInControl(int id);
 // The user works a scroll bar: the code (plat::scroll::LineUp ...) and, for
 // the thumb codes, the thumb's place, as the scroll bar tells its dialog.
 DialogAction ScrollControl(int id, uint32_t code, uint16_t thumb = 0);

@@ -450,6 +450,57 @@ TEST_F(BabyBookTest, TheWindowLeafsInsertsAndKeepsTheCaptionTypedWhenClosedByIts
     EXPECT_EQ(pages[1].photo, (m_Sandbox.Program() / "p.bmp").string());
 }
 
+// A click into a caption still reading the placeholder selects it, so that
+// what the player types replaces it; a caption of the player's own takes
+// the typing where the caret goes; an untouched placeholder stays stored.
+TEST_F(BabyBookTest, TypingIntoThePlaceholderCaptionReplacesItAndAnOwnCaptionIsAddedTo)
+{
+    WriteBook("Ana", Page("/p/0.bmp", "FILL THIS IN!") + Page("/p/1.bmp", "FILL THIS IN!") + Page("/p/2.bmp", "Nap") +
+                         Page("/p/3.bmp", "FILL THIS IN!"));
+    ASSERT_TRUE(m_Book->load_baby_book("Ana"));
+    std::vector<std::string> shown;
+    plat::DialogAnswer answer;
+    answer.actions.push_back([&](plat::WindowHandle window) {
+        const auto clickAndType = [&](const std::string& text) {
+            plat::RepaintWindowNow(window);
+            plat::PressInControl(1220)(window);
+            plat::TypeIntoControl(1220, text)(window);
+            plat::RepaintWindowNow(window);
+            shown.push_back(plat::GetDialogItemText(window, 1220));
+        };
+        clickAndType("Baby 1 with her ball");
+        // The next page's placeholder is left alone; the last is the player's.
+        for (int i = 0; i < 2; ++i) {
+            plat::SendDialogMessage(window, plat::msg::Command, 20057, 0);
+            plat::RepaintWindowNow(window);
+        }
+        clickAndType(" time");
+        // Back on the first page the caption typed is the player's: a second
+        // click adds to it.
+        for (int i = 0; i < 2; ++i) {
+            plat::SendDialogMessage(window, plat::msg::Command, 20056, 0);
+            plat::RepaintWindowNow(window);
+        }
+        clickAndType("!");
+        // On a page showing the placeholder, what is typed with the caption
+        // still focused from before replaces it too.
+        plat::SendDialogMessage(window, plat::msg::Command, 20059, 0);
+        plat::RepaintWindowNow(window);
+        plat::TypeIntoControl(1220, "Bath")(window);
+        plat::SendDialogMessage(window, plat::msg::Command, 20055, 0);
+    });
+    m_Backend->QueueDialogAnswer(answer);
+    m_Book->m_CurrentPage = 0;
+    m_Book->start_baby_book();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Baby 1 with her ball", "Nap time", "Baby 1 with her ball!"}));
+    BabyBookPages pages;
+    ASSERT_EQ(ReadBabyBookText(ReadBook("Ana"), pages), 4);
+    EXPECT_EQ(pages[0].caption, "Baby 1 with her ball!");
+    EXPECT_EQ(pages[1].caption, "FILL THIS IN!");
+    EXPECT_EQ(pages[2].caption, "Nap time");
+    EXPECT_EQ(pages[3].caption, "Bath");
+}
+
 // A button lights up under the pointer and goes back when it leaves; the
 // strip at the top drags the window while the button is held, and only then.
 TEST_F(BabyBookTest, AButtonLightsUnderThePointerAndTheTopStripDragsTheWindow)

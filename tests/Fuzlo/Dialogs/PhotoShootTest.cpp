@@ -440,9 +440,9 @@ TEST_F(PhotoRoomTest, AGroupPhotoPutInTwoOfThreeBooksAddsACaptionedPageToEachAnd
     ASSERT_NE(Photos().m_Window, nullptr);
     plat::SendDialogMessage(Photos().m_Window, plat::msg::Command, photo_dialog::TakeAll, 0);
     plat::DialogAnswer add;
-    add.actions = {plat::ClickControl(1261), [](plat::WindowHandle dialog) {
-                       plat::SetDialogItemText(dialog, 1230, "All of us");
-                   }};
+    // The player clicks into the caption, which shows the placeholder, and
+    // types over it.
+    add.actions = {plat::ClickControl(1261), plat::PressInControl(1230), plat::TypeIntoControl(1230, "All of us")};
     add.press = 1233;
     m_Backend->QueueDialogAnswer(add);
     std::string opened;
