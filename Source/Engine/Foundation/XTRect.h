@@ -109,6 +109,25 @@ inline WideArea AreaOf(const XRect& r)
     return WideArea(int64_t(r.right) - r.left) * (int64_t(r.bottom) - r.top);
 }
 
+// The move that puts `r` inside `view`: right and bottom first, then left
+// and top, so a rectangle larger than the view keeps its left and top edges
+// in it. Worked out wide and clamped to the coordinate range.
+inline XPoint MoveInto(const XRect& r, const XRect& view)
+{
+    int64_t dx = 0;
+    int64_t dy = 0;
+    if (r.right > view.right)
+        dx = int64_t{view.right} - r.right;
+    if (int64_t{r.left} + dx < view.left)
+        dx = int64_t{view.left} - r.left;
+    if (r.bottom > view.bottom)
+        dy = int64_t{view.bottom} - r.bottom;
+    if (int64_t{r.top} + dy < view.top)
+        dy = int64_t{view.top} - r.top;
+    const auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return XPoint(clamp(dx), clamp(dy));
+}
+
 } // namespace xrect
 
 // A width and a height.

@@ -72,22 +72,12 @@ XRect LandingView()
     return view;
 }
 
-// The move that puts `r` inside `view` (the right and bottom edges first,
-// so a figure larger than the view keeps its left and top in it).
+// The move that puts `r` inside `view`, kept within a range no glide target
+// can overflow with.
 XPoint HeldIntoView(const XRect& r, const XRect& view)
 {
-    int64_t dx = 0;
-    int64_t dy = 0;
-    if (r.right > view.right)
-        dx = int64_t{view.right} - r.right;
-    if (int64_t{r.left} + dx < view.left)
-        dx = int64_t{view.left} - r.left;
-    if (r.bottom > view.bottom)
-        dy = int64_t{view.bottom} - r.bottom;
-    if (int64_t{r.top} + dy < view.top)
-        dy = int64_t{view.top} - r.top;
-    const auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(1 << 20), 1 << 20)); };
-    return XPoint(clamp(dx), clamp(dy));
+    const XPoint by = xrect::MoveInto(r, view);
+    return XPoint(std::clamp(by.x, -(1 << 20), 1 << 20), std::clamp(by.y, -(1 << 20), 1 << 20));
 }
 
 // The rectangles share area (strict edges).

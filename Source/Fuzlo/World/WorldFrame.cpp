@@ -342,25 +342,6 @@ constexpr int cBabyViewBottomMargin = 40;
 // The room left between the toy chest and a closet.
 constexpr int cCaseClosetGap = 12;
 
-// The move that puts `r` inside `view`: right and bottom first, then left
-// and top, so something larger than the view keeps its left and top edges
-// in it.
-XPoint IntoView(const XRect& r, const XRect& view)
-{
-    int64_t dx = 0;
-    int64_t dy = 0;
-    if (r.right > view.right)
-        dx = int64_t{view.right} - r.right;
-    if (int64_t{r.left} + dx < view.left)
-        dx = int64_t{view.left} - r.left;
-    if (r.bottom > view.bottom)
-        dy = int64_t{view.bottom} - r.bottom;
-    if (int64_t{r.top} + dy < view.top)
-        dy = int64_t{view.top} - r.top;
-    const auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    return XPoint(clamp(dx), clamp(dy));
-}
-
 // Whether the sprite is one the player would miss when the window cuts it:
 // a baby on its own (not held, seated or on a place; one sliding to where
 // it was let go is kept in view with its slide) or a toy lying loose in the
@@ -425,7 +406,7 @@ void Oberon::BringSpritesIntoView()
         }
         if (baby != nullptr && view.bottom - view.top > 4 * cBabyViewBottomMargin)
             inside.bottom -= cBabyViewBottomMargin;
-        const XPoint by = IntoView(r, inside);
+        const XPoint by = xrect::MoveInto(r, inside);
         if (by.x != 0 || by.y != 0) {
             r.Offset(by);
             sprite->SetDrawRect(r);
@@ -449,7 +430,7 @@ void Oberon::BringSpritesIntoView()
             XRect figure(point->GetDrawPoint().x - (at.x - me.left), point->GetDrawPoint().y - (at.y - me.top), 0, 0);
             figure.right = figure.left + (me.right - me.left);
             figure.bottom = figure.top + (me.bottom - me.top);
-            const XPoint in = IntoView(figure, inside);
+            const XPoint in = xrect::MoveInto(figure, inside);
             if (in.x != 0 || in.y != 0)
                 point->SetDrawPoint(XPoint(point->GetDrawPoint().x + in.x, point->GetDrawPoint().y + in.y));
         }
@@ -471,7 +452,7 @@ void Oberon::PlaceCaseInView()
     const int height = r.bottom - r.top;
     if (width <= 0 || height <= 0 || view.right - view.left < width || view.bottom - view.top < height)
         return;
-    r.Offset(IntoView(r, view));
+    r.Offset(xrect::MoveInto(r, view));
     // The closets the chest would cover.
     zqvector<ZuraSprite*> sprites;
     here.GetHostList(sprites, Match(), 0);
