@@ -415,7 +415,14 @@ TEST(SdlStartTest, WithoutADisplayTheBackendRefusesToRunUnseen)
     std::string error;
     EXPECT_FALSE(InstallSdlBackend(error));
     EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_NE(error.find("DISPLAY is not set"), std::string::npos) << error;
     EXPECT_STREQ(CurrentBackend().Name(), "headless");
+    // A display named but not served is named in the message, whatever the
+    // last driver SDL tried complained of.
+    env.Set("DISPLAY", ":987");
+    error.clear();
+    EXPECT_FALSE(InstallSdlBackend(error));
+    EXPECT_NE(error.find("the X display \":987\" could not be opened"), std::string::npos) << error;
     // Asked for by name, a driver that shows nothing is taken.
     env.Set("SDL_VIDEODRIVER", "offscreen");
     error.clear();

@@ -34,6 +34,16 @@ constexpr uint32_t kForeignCheckMilliseconds = 1000;
 // change and SDL's report of it can come well after the window is back).
 constexpr uint32_t kStaleFocusLossMilliseconds = 5000;
 
+// SDL reports only the last video driver's complaint (often Wayland's),
+// which hides why the X display named in DISPLAY was not reached.
+std::string DisplayNote()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        return "; DISPLAY is not set";
+    return std::string("; the X display \"") + display + "\" could not be opened";
+}
+
 } // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error)
@@ -47,7 +57,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     x11::TakeErrorHandler();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS | SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display to show the game on (") + SDL_GetError() + ")";
+        error = std::string("no display to show the game on (") + SDL_GetError() + DisplayNote() + ")";
         x11::GiveBackErrorHandler();
         return nullptr;
     }
@@ -58,7 +68,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error)
         const char* asked = std::getenv("SDL_VIDEODRIVER");
         if (asked == nullptr || std::strstr(asked, driver) == nullptr) {
             error = std::string("no display to show the game on (only SDL's \"") + driver +
-                    "\" video driver started; set DISPLAY, or SDL_VIDEODRIVER to ask for it)";
+                    "\" video driver started" + DisplayNote() + "; set DISPLAY, or SDL_VIDEODRIVER to ask for it)";
             SDL_Quit();
             x11::GiveBackErrorHandler();
             return nullptr;
