@@ -21,6 +21,7 @@
 #include "Items/Sprite_Sudsvat_X1.h"
 #include "Items/Sprite_TBox.h"
 #include "Items/Sprite_Trea.h"
+#include "Platform/System/Random.h"
 #include "World/Area_Garbstow.h"
 #include "World/Area_Kitchen.h"
 #include "World/KitchenDoors.h"
@@ -245,6 +246,8 @@ TEST_F(ShippedRoomsPlayTest, ACrackerFromTheCrunchbinOutOfTheKitchensFoodClosetI
     for (int i = 0; i < 14 * 60 && !eaten(); ++i) {
         MovePointerTo(baby->GetMouthPoint());
         g_FuzloApp.DoWM_TIMER();
+        if (i == 0)
+            ShotIfAsked("CUBBIT_KITCHEN_FOOD_SHOT");
     }
     EXPECT_TRUE(eaten()) << "bitten";
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
@@ -312,6 +315,8 @@ TEST_F(ShippedRoomsPlayTest, ABookFromTheNurserysShelfIsReadByTheBabyLetGoAtIt)
         XPoint((lies.left + lies.right) / 2 + 40, lies.bottom - 10)));
     EXPECT_EQ(baby->GetCurState(), eBabyState_DroppedAtBook);
     EXPECT_TRUE(RunUntil([&] { return baby->GetCurState() == eBabyState_PictureBook; }, 14 * 20)) << "reading";
+    RunFrames(14 * 2);
+    ShotIfAsked("CUBBIT_READING_SHOT");
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
@@ -323,6 +328,9 @@ TEST_F(ShippedRoomsPlayTest, EachDressingRoomClosetDressesTheBabyWithTheGarmentP
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     ASSERT_NO_FATAL_FAILURE(GoTo(*baby, "Garbstow"));
+    // The draws from here on are the same whatever the tests before drew:
+    // the baby's poses while it is dressed do not depend on them.
+    plat::SeedRandom(2);
     Clothing& clothes = baby->GetFuzloInfo()->GetClothing();
     zqvector<ClothingSpec> removed;
     clothes.RemoveAllClothingFromChrz(*baby, removed);
@@ -330,14 +338,16 @@ TEST_F(ShippedRoomsPlayTest, EachDressingRoomClosetDressesTheBabyWithTheGarmentP
     ASSERT_EQ(clothes.GetNumItems(), 0);
     // The socks closet is left out: at this play area's size the open toy
     // chest stands at its home place over the closet's one spot.
+    // The shorts' frame is written when asked, for the documentation.
     const struct {
         SpriteCloset* closet;
         const char* module;
+        const char* shot;
     } offered[] = {
-        {g_change_room_diaper_closet, "\\Resource\\Clothes\\Plainfold.clo"},
-        {g_change_room_garbstow, "\\Resource\\Clothes\\Stripetee.clo"},
-        {g_change_room_bottom_garbstow, "\\Resource\\Clothes\\Wavetrunk.clo"},
-        {g_change_room_misc_closet, "\\Resource\\Clothes\\Bobblecap.clo"},
+        {g_change_room_diaper_closet, "\\Resource\\Clothes\\Plainfold.clo", nullptr},
+        {g_change_room_garbstow, "\\Resource\\Clothes\\Stripetee.clo", nullptr},
+        {g_change_room_bottom_garbstow, "\\Resource\\Clothes\\Wavetrunk.clo", "CUBBIT_SHORTS_SHOT"},
+        {g_change_room_misc_closet, "\\Resource\\Clothes\\Bobblecap.clo", nullptr},
     };
     for (const auto& o : offered) {
         SCOPED_TRACE(o.module);
@@ -359,6 +369,10 @@ TEST_F(ShippedRoomsPlayTest, EachDressingRoomClosetDressesTheBabyWithTheGarmentP
         EXPECT_TRUE(std::any_of(on.begin(), on.end(), [&](const std::string& w) {
             return w.size() > std::strlen(o.module) && w.compare(w.size() - std::strlen(o.module), std::string::npos, o.module) == 0;
         })) << "worn";
+        if (o.shot != nullptr) {
+            RunFrames(14);
+            ShotIfAsked(o.shot);
+        }
     }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
