@@ -203,6 +203,51 @@ TEST_F(ShippedRoomsPlayTest, TheZoomletFromThePlayroomsToyClosetIsTakenUpByTheBa
     g_FuzloApp.Cleanup();
 }
 
+// A small toy pressed out of the playroom's toy closet and let go on the
+// floor in front of the baby: the baby picks it up, holds it and plays, and
+// in time throws it; the toy flies out of its hand and comes to rest on the
+// floor.
+TEST_F(ShippedRoomsPlayTest, ASmallToyFromTheToyClosetIsHeldAndThrownByTheBaby)
+{
+    // The draws from here on are the same whatever the tests before drew:
+    // the baby and its play are the same on every run.
+    plat::SeedRandom(1);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ASSERT_NE(g_playroom_toy_closet, nullptr);
+    ClearTheFloor();
+    ToySprite* toy = TakeOutOf(*g_playroom_toy_closet, "\\Resource\\Voda\\Cuddlet.toy");
+    ASSERT_NE(toy, nullptr) << "in the hand";
+    XTSmartPtr<ZuraSprite*> given(toy);
+    const XRect body = baby->GetDrawRect();
+    const XRect room = g_ShlGlobals->GetShlRect();
+    const int x = body.right + 60 < room.right - 40 ? body.right + 60 : body.left - 60;
+    CarryAndLetGo(*toy, XPoint(x, body.bottom - 20));
+    // Held for half a second on end: in its hands, not just touched.
+    int heldFrames = 0;
+    const auto held = [&] {
+        heldFrames = given.Get() != nullptr && BabyHolds(*baby, given.Get()) ? heldFrames + 1 : 0;
+        return heldFrames >= 7;
+    };
+    ASSERT_TRUE(RunUntil(held, 14 * 180)) << "picked up and held";
+    ShotIfAsked("CUBBIT_HOLDS_TOY_SHOT");
+    // Thrown: the throw plays and the toy leaves the hand with speed.
+    const auto flying = [&] {
+        return given.Get() != nullptr && baby->GetCurState() == eBabyState_ThrowSpriteAtSprite &&
+               !BabyHolds(*baby, given.Get()) && given.Get()->GetSpeed() > 0.0;
+    };
+    ASSERT_TRUE(RunUntil(flying, 14 * 180)) << "thrown";
+    RunFrames(3);
+    ShotIfAsked("CUBBIT_THROWS_SHOT");
+    EXPECT_TRUE(RunUntil([&] { return given.Get() != nullptr && given.Get()->GetSpeed() == 0.0; }, 14 * 10))
+        << "come to rest";
+    ASSERT_NE(given.Get(), nullptr);
+    EXPECT_FALSE(BabyHolds(*baby, given.Get()));
+    EXPECT_EQ(given.Get()->GetInHost(), &g_Oberon.GetHere());
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // The kitchen's food closet, behind its cabinet door: the door clicked open,
 // the Crunchbin box pressed out and set on the floor, a cracker pressed out
 // of its top and held to a hungry baby's mouth, which eats it.
