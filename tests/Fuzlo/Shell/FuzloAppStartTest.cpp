@@ -2520,8 +2520,9 @@ TEST_F(WholeProgramTest, TheStarterToysDroppedNearTheBabyAreHandledOverAFewHundr
 
 // The playroom's toy closet offers the block bucket and the ball (never a
 // loose block). Taken out, the bucket shows a block from the Block module;
-// three pulled out make a tower, each dropped onto the one before, and the
-// ball rolled into its foot knocks it down; the blocks come to rest.
+// three pulled from its mouth by the pointer make a tower, each let go just
+// above the one before, and the ball rolled into its foot knocks it down;
+// the blocks come to rest.
 TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTheToyCloset)
 {
     BabySprite* baby = nullptr;
@@ -2542,43 +2543,48 @@ TEST_F(WholeProgramTest, ATowerOfBlocksFromTheBucketIsKnockedDownByTheBallFromTh
             << o.path;
     }
 
+    // As if the player had just picked it up: the new baby does not seek
+    // the pointer across the floor while the tower is built. The draws from
+    // here on are the same whatever the tests before drew, so the baby's
+    // wanderings leave the tower in view.
+    baby->GetDramaManager().SetJustOccured(static_cast<DramaVariableIndex>(BabyGoalWantAndSeekSprite::cSeekDrama));
+    plat::SeedRandom(6);
     const XRect body = baby->GetDrawRect();
     const int floor = body.bottom - 10;
-    ToySprite* bucket = TakeOut(bucketPath, XPoint(body.right + 200, floor - 30));
+    ToySprite* bucket = TakeOut(bucketPath, XPoint(body.right + 240, floor - 20));
     ASSERT_NE(dynamic_cast<Sprite_Block_Bucket_X1*>(bucket), nullptr);
     RunFrames(20);
     std::vector<Sprite_Block_X1*> tower;
-    const int x = body.right + 80;
+    const int x = body.right + 130;
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(bucket->GetHostSize(0), 1) << "a block on show";
         auto* block = dynamic_cast<Sprite_Block_X1*>(bucket->GetHostContents()[0]);
         ASSERT_NE(block, nullptr);
-        block->SetGrabbing(g_CursorSprite, nullptr);
-        block->SetGrabbing(nullptr, nullptr);
-        if (tower.empty()) {
-            block->SetDrawPoint(XPoint(x, floor - 40));
-        } else {
+        ASSERT_TRUE(PickUpByTheMiddle(*block)) << "pulled from the bucket's mouth";
+        XPoint to(x, floor - 40);
+        if (!tower.empty()) {
             // Let go just above the top block, its left edge over it.
             const XRect top = tower.back()->GetBlockPhysicsRect();
             const XRect own = block->GetBlockPhysicsRect();
-            const XPoint at = block->GetDrawPoint();
-            block->SetDrawPoint(XPoint(at.x + top.left - own.left, at.y + top.top - 3 - own.bottom));
-            block->FixRects(true);
-            ASSERT_EQ(tower[0]->GetDropTest(*block), 2) << "taken onto the tower by its host";
-            tower[0]->MoveZuraInside(*block, g_CursorSprite);
+            const XPoint middle = Middle(*block);
+            to = XPoint(middle.x + top.left - own.left, middle.y + top.top - 3 - own.bottom);
         }
+        CarryAndLetGo(*block, to);
         tower.push_back(block);
         RunFrames(30);
     }
     EXPECT_EQ(tower[0]->GetHostSize(0), 2) << "the bottom block holds the tower";
+    ShotIfAsked("CUBBIT_BLOCK_TOWER_SHOT");
 
     ToySprite* ball = TakeOut(ballPath, XPoint(x - 60, floor));
     ASSERT_NE(dynamic_cast<Sprite_Ball*>(ball), nullptr);
-    ball->SetDrawPoint(XPoint(tower[0]->GetDrawPoint().x - 10, tower[0]->GetBlockPhysicsRect().bottom - 12));
+    ball->SetDrawPoint(XPoint(tower[0]->GetDrawPoint().x + 10, tower[0]->GetBlockPhysicsRect().bottom - 12));
     ball->SetPhysicsMode(ePhysicsMode_Floor);
     ball->SetSpeed(9.0);
-    ball->SetAngle(0.0);
-    RunFrames(14 * 10);
+    ball->SetAngle(180.0);
+    RunFrames(14 * 2);
+    ShotIfAsked("CUBBIT_TOWER_KNOCKED_SHOT");
+    RunFrames(14 * 8);
     EXPECT_EQ(tower[0]->GetHostSize(0), 0) << "knocked apart";
     for (Sprite_Block_X1* block : tower)
         EXPECT_EQ(block->m_FallLevel, -1) << "come to rest";

@@ -21,6 +21,7 @@
 #include "Items/Sprite_Sudsvat_X1.h"
 #include "Items/Sprite_TBox.h"
 #include "Items/Sprite_Trea.h"
+#include "Platform/System/Random.h"
 #include "World/Area_Garbstow.h"
 #include "World/Area_Kitchen.h"
 #include "World/KitchenDoors.h"
@@ -202,6 +203,51 @@ TEST_F(ShippedRoomsPlayTest, TheZoomletFromThePlayroomsToyClosetIsTakenUpByTheBa
     g_FuzloApp.Cleanup();
 }
 
+// A small toy pressed out of the playroom's toy closet and let go on the
+// floor in front of the baby: the baby picks it up, holds it and plays, and
+// in time throws it; the toy flies out of its hand and comes to rest on the
+// floor.
+TEST_F(ShippedRoomsPlayTest, ASmallToyFromTheToyClosetIsHeldAndThrownByTheBaby)
+{
+    // The draws from here on are the same whatever the tests before drew:
+    // the baby and its play are the same on every run.
+    plat::SeedRandom(1);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ASSERT_NE(g_playroom_toy_closet, nullptr);
+    ClearTheFloor();
+    ToySprite* toy = TakeOutOf(*g_playroom_toy_closet, "\\Resource\\Voda\\Cuddlet.toy");
+    ASSERT_NE(toy, nullptr) << "in the hand";
+    XTSmartPtr<ZuraSprite*> given(toy);
+    const XRect body = baby->GetDrawRect();
+    const XRect room = g_ShlGlobals->GetShlRect();
+    const int x = body.right + 60 < room.right - 40 ? body.right + 60 : body.left - 60;
+    CarryAndLetGo(*toy, XPoint(x, body.bottom - 20));
+    // Held for half a second on end: in its hands, not just touched.
+    int heldFrames = 0;
+    const auto held = [&] {
+        heldFrames = given.Get() != nullptr && BabyHolds(*baby, given.Get()) ? heldFrames + 1 : 0;
+        return heldFrames >= 7;
+    };
+    ASSERT_TRUE(RunUntil(held, 14 * 180)) << "picked up and held";
+    ShotIfAsked("CUBBIT_HOLDS_TOY_SHOT");
+    // Thrown: the throw plays and the toy leaves the hand with speed.
+    const auto flying = [&] {
+        return given.Get() != nullptr && baby->GetCurState() == eBabyState_ThrowSpriteAtSprite &&
+               !BabyHolds(*baby, given.Get()) && given.Get()->GetSpeed() > 0.0;
+    };
+    ASSERT_TRUE(RunUntil(flying, 14 * 180)) << "thrown";
+    RunFrames(3);
+    ShotIfAsked("CUBBIT_THROWS_SHOT");
+    EXPECT_TRUE(RunUntil([&] { return given.Get() != nullptr && given.Get()->GetSpeed() == 0.0; }, 14 * 10))
+        << "come to rest";
+    ASSERT_NE(given.Get(), nullptr);
+    EXPECT_FALSE(BabyHolds(*baby, given.Get()));
+    EXPECT_EQ(given.Get()->GetInHost(), &g_Oberon.GetHere());
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // The kitchen's food closet, behind its cabinet door: the door clicked open,
 // the Crunchbin box pressed out and set on the floor, a cracker pressed out
 // of its top and held to a hungry baby's mouth, which eats it.
@@ -245,6 +291,8 @@ TEST_F(ShippedRoomsPlayTest, ACrackerFromTheCrunchbinOutOfTheKitchensFoodClosetI
     for (int i = 0; i < 14 * 60 && !eaten(); ++i) {
         MovePointerTo(baby->GetMouthPoint());
         g_FuzloApp.DoWM_TIMER();
+        if (i == 0)
+            ShotIfAsked("CUBBIT_KITCHEN_FOOD_SHOT");
     }
     EXPECT_TRUE(eaten()) << "bitten";
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
@@ -312,6 +360,8 @@ TEST_F(ShippedRoomsPlayTest, ABookFromTheNurserysShelfIsReadByTheBabyLetGoAtIt)
         XPoint((lies.left + lies.right) / 2 + 40, lies.bottom - 10)));
     EXPECT_EQ(baby->GetCurState(), eBabyState_DroppedAtBook);
     EXPECT_TRUE(RunUntil([&] { return baby->GetCurState() == eBabyState_PictureBook; }, 14 * 20)) << "reading";
+    RunFrames(14 * 2);
+    ShotIfAsked("CUBBIT_READING_SHOT");
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
@@ -323,6 +373,9 @@ TEST_F(ShippedRoomsPlayTest, EachDressingRoomClosetDressesTheBabyWithTheGarmentP
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
     ASSERT_NO_FATAL_FAILURE(GoTo(*baby, "Garbstow"));
+    // The draws from here on are the same whatever the tests before drew:
+    // the baby's poses while it is dressed do not depend on them.
+    plat::SeedRandom(2);
     Clothing& clothes = baby->GetFuzloInfo()->GetClothing();
     zqvector<ClothingSpec> removed;
     clothes.RemoveAllClothingFromChrz(*baby, removed);
@@ -330,14 +383,16 @@ TEST_F(ShippedRoomsPlayTest, EachDressingRoomClosetDressesTheBabyWithTheGarmentP
     ASSERT_EQ(clothes.GetNumItems(), 0);
     // The socks closet is left out: at this play area's size the open toy
     // chest stands at its home place over the closet's one spot.
+    // The shorts' frame is written when asked, for the documentation.
     const struct {
         SpriteCloset* closet;
         const char* module;
+        const char* shot;
     } offered[] = {
-        {g_change_room_diaper_closet, "\\Resource\\Clothes\\Plainfold.clo"},
-        {g_change_room_garbstow, "\\Resource\\Clothes\\Stripetee.clo"},
-        {g_change_room_bottom_garbstow, "\\Resource\\Clothes\\Wavetrunk.clo"},
-        {g_change_room_misc_closet, "\\Resource\\Clothes\\Bobblecap.clo"},
+        {g_change_room_diaper_closet, "\\Resource\\Clothes\\Plainfold.clo", nullptr},
+        {g_change_room_garbstow, "\\Resource\\Clothes\\Stripetee.clo", nullptr},
+        {g_change_room_bottom_garbstow, "\\Resource\\Clothes\\Wavetrunk.clo", "CUBBIT_SHORTS_SHOT"},
+        {g_change_room_misc_closet, "\\Resource\\Clothes\\Bobblecap.clo", nullptr},
     };
     for (const auto& o : offered) {
         SCOPED_TRACE(o.module);
@@ -359,6 +414,10 @@ TEST_F(ShippedRoomsPlayTest, EachDressingRoomClosetDressesTheBabyWithTheGarmentP
         EXPECT_TRUE(std::any_of(on.begin(), on.end(), [&](const std::string& w) {
             return w.size() > std::strlen(o.module) && w.compare(w.size() - std::strlen(o.module), std::string::npos, o.module) == 0;
         })) << "worn";
+        if (o.shot != nullptr) {
+            RunFrames(14);
+            ShotIfAsked(o.shot);
+        }
     }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
