@@ -15,6 +15,10 @@ class ChewToy : public Sprite_Chew {
 public:
     void InitToyExtraCode(bool fresh, Host*) override
     {
+        // Rubber grips the floor: without a friction a thrown ring slides on
+        // for ever (a ring saved before it had one gets it too).
+        if (GetAdjValue(eAdjFriction) < 0)
+            SetAdjValue(eAdjFriction, 50);
         if (!fresh)
             return;
         SetAdjValue(eAdjType, 6);

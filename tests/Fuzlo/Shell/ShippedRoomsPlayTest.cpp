@@ -543,3 +543,80 @@ TEST_F(ShippedRoomsPlayTest, TheBabyLetGoAtThePlayroomsDrumPlaysIt)
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
+
+// Every item the playroom's toy closet lists, pressed out of it and flung
+// across the floor by the pointer, comes to rest in the room within twenty
+// seconds (or is taken up by the baby, or used up): none slides on for
+// ever for want of friction. The Zoomlet is the one exception: a toy car
+// that drives itself about.
+TEST_F(ShippedRoomsPlayTest, EveryItemOfThePlayroomsToyClosetFlungByThePointerComesToRest)
+{
+    plat::SeedRandom(3);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ASSERT_NE(g_playroom_toy_closet, nullptr);
+    SpriteCloset& closet = *g_playroom_toy_closet;
+    std::vector<std::string> modules;
+    for (int i = 0; i < closet.GetListedCount(); ++i)
+        if (std::strcmp(closet.GetListedItem(i).itsDLLName, "\\Resource\\Voda\\Zoomlet.toy") != 0)
+            modules.emplace_back(closet.GetListedItem(i).itsDLLName);
+    ASSERT_GE(modules.size(), 20u);
+    const XRect room = g_ShlGlobals->GetShlRect();
+    int flungCount = 0;
+    for (const std::string& module : modules) {
+        SCOPED_TRACE(module);
+        ClearTheFloor();
+        ToySprite* item = TakeOutOf(closet, module.c_str());
+        ASSERT_NE(item, nullptr) << "in the hand";
+        XTSmartPtr<ZuraSprite*> flung(item);
+        // Carried to the floor's middle, away from the baby, then swept
+        // towards the far wall and let go on the move. A thing that leaves
+        // the hand on the way (a baby reaching for it, a container taking
+        // it) is picked up again where it lies.
+        const XRect body = baby->GetDrawRect();
+        const int direction = (body.left + body.right) / 2 < (room.left + room.right) / 2 ? 1 : -1;
+        bool sweptInHand = false;
+        for (int tries = 0; tries < 3 && !sweptInHand && flung.Get() != nullptr; ++tries) {
+            if (item->GetGrabbing() != g_CursorSprite) {
+                g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+                RunFrames(2);
+                if (!PickUpByTheMiddle(*item))
+                    continue;
+            }
+            CarryTo(*item, XPoint((room.left + room.right) / 2 - direction * 100, room.bottom - 200));
+            XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
+            const auto sweep = [&] {
+                pointer = XPoint(pointer.x + direction * 30, pointer.y - 4);
+                MovePointerTo(pointer);
+            };
+            for (int i = 0; i < 6; ++i) {
+                sweep();
+                RunFrames(1);
+            }
+            sweptInHand = item->GetGrabbing() == g_CursorSprite;
+            if (sweptInHand) {
+                g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+                sweep();
+                RunFrames(1);
+            }
+        }
+        // One that would not stay in the hand through the sweep is left out
+        // (the count below asks that nearly all were flung).
+        if (flung.Get() == nullptr || flung.Get()->GetShouldIBeDeleted() || !sweptInHand)
+            continue;
+        if (flung.Get()->GetSpeed() > 0.0)
+            ++flungCount;
+        const auto settled = [&] {
+            ZuraSprite* it = flung.Get();
+            return it == nullptr || it->GetShouldIBeDeleted() || it->GetGrabbing() != nullptr || it->GetSpeed() == 0.0;
+        };
+        EXPECT_TRUE(RunUntil(settled, 14 * 20)) << "still moving at speed " << flung.Get()->GetSpeed();
+        if (ZuraSprite* it = flung.Get(); it != nullptr && !it->GetShouldIBeDeleted()) {
+            it->SetShouldIBeDeleted(true);
+            RunFrames(1);
+        }
+    }
+    EXPECT_GE(flungCount, static_cast<int>(modules.size()) - 2) << "nearly every item left the hand moving";
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}

@@ -347,6 +347,15 @@ protected:
     // rested there, and let go.
     static void CarryAndLetGo(ZuraSprite& item, const XPoint& to)
     {
+        CarryTo(item, to);
+        RunFrames(10);
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        RunFrames(2);
+    }
+
+    // The held item's middle carried to the point a few pixels a frame.
+    static void CarryTo(ZuraSprite& item, const XPoint& to)
+    {
         XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
         for (int i = 0; i < 200; ++i) {
             const XPoint at = Middle(item);
@@ -358,9 +367,6 @@ protected:
             MovePointerTo(pointer);
             RunFrames(1);
         }
-        RunFrames(10);
-        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        RunFrames(2);
     }
 
     // Food held out at the baby's mouth with the left button down and kept
