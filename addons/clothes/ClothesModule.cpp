@@ -9,12 +9,30 @@
 #include "Objects/ToyModuleEntries.h"
 
 #ifdef CUBBIT_CLOTHES_DIAPER
-using ClothesModuleItem = Sprite_Clot_Diaper;
+using ClothesModuleKind = Sprite_Clot_Diaper;
 #elif defined(CUBBIT_CLOTHES_MORE)
-using ClothesModuleItem = Sprite_Clot_More;
+using ClothesModuleKind = Sprite_Clot_More;
 #else
-using ClothesModuleItem = Sprite_Clot_Flat;
+using ClothesModuleKind = Sprite_Clot_Flat;
 #endif
+
+namespace {
+
+// Cloth drags on the floor: without a friction a garment let go on the move
+// slides on for ever (one saved before it had one gets it when loaded).
+constexpr int cClothFriction = 60;
+
+class ClothesModuleItem : public ClothesModuleKind {
+public:
+    void InitToyExtraCode(bool fresh, Host* host) override
+    {
+        ClothesModuleKind::InitToyExtraCode(fresh, host);
+        if (GetAdjValue(eAdjFriction) < 0)
+            SetAdjValue(eAdjFriction, cClothFriction);
+    }
+};
+
+} // namespace
 
 // The class table: the garment's class, then four "XDownload" entries.
 // "GetFilmstrip" gives the garment's away picture

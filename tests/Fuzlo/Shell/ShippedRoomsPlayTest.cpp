@@ -160,6 +160,70 @@ protected:
         g_FuzloApp.DoWM_TIMER();
     }
 
+    // Each item the closet lists but the Zoomlet pressed out, carried to the
+    // floor's middle and flung; each must come to rest (above).
+    static void FlingEveryItemOf(BabySprite& baby, SpriteCloset& closet, int& flungCount, int& itemCount)
+    {
+        std::vector<std::string> modules;
+        for (int i = 0; i < closet.GetListedCount(); ++i)
+            if (std::strcmp(closet.GetListedItem(i).itsDLLName, "\\Resource\\Voda\\Zoomlet.toy") != 0)
+                modules.emplace_back(closet.GetListedItem(i).itsDLLName);
+        itemCount += static_cast<int>(modules.size());
+        const XRect room = g_ShlGlobals->GetShlRect();
+        for (const std::string& module : modules) {
+            SCOPED_TRACE(module);
+            ClearTheFloor();
+            ToySprite* item = TakeOutOf(closet, module.c_str());
+            ASSERT_NE(item, nullptr) << "in the hand";
+            XTSmartPtr<ZuraSprite*> flung(item);
+            // Carried to the floor's middle, away from the baby, then swept
+            // towards the far wall and let go on the move. A thing that
+            // leaves the hand on the way is picked up again where it lies.
+            const XRect body = baby.GetDrawRect();
+            const int direction = (body.left + body.right) / 2 < (room.left + room.right) / 2 ? 1 : -1;
+            bool sweptInHand = false;
+            for (int tries = 0; tries < 3 && !sweptInHand && flung.Get() != nullptr; ++tries) {
+                if (item->GetGrabbing() != g_CursorSprite) {
+                    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+                    RunFrames(2);
+                    if (!PickUpByTheMiddle(*item))
+                        continue;
+                }
+                CarryTo(*item, XPoint((room.left + room.right) / 2 - direction * 100, room.bottom - 200));
+                XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
+                const auto sweep = [&] {
+                    pointer = XPoint(pointer.x + direction * 30, pointer.y - 4);
+                    MovePointerTo(pointer);
+                };
+                for (int i = 0; i < 6; ++i) {
+                    sweep();
+                    RunFrames(1);
+                }
+                sweptInHand = item->GetGrabbing() == g_CursorSprite;
+                if (sweptInHand) {
+                    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+                    sweep();
+                    RunFrames(1);
+                }
+            }
+            // One that would not stay in the hand through the sweep is left
+            // out (the test's count asks that nearly all were flung).
+            if (flung.Get() == nullptr || flung.Get()->GetShouldIBeDeleted() || !sweptInHand)
+                continue;
+            if (flung.Get()->GetSpeed() > 0.0)
+                ++flungCount;
+            const auto settled = [&] {
+                ZuraSprite* it = flung.Get();
+                return it == nullptr || it->GetShouldIBeDeleted() || it->GetGrabbing() != nullptr || it->GetSpeed() == 0.0;
+            };
+            EXPECT_TRUE(RunUntil(settled, 14 * 20)) << "still moving at speed " << flung.Get()->GetSpeed();
+            if (ZuraSprite* it = flung.Get(); it != nullptr && !it->GetShouldIBeDeleted()) {
+                it->SetShouldIBeDeleted(true);
+                RunFrames(1);
+            }
+        }
+    }
+
     static XPoint Location(BabySprite& baby) { return baby.GetSpriteLocation1(&baby); }
     static XPoint Seat(BabySprite& baby) { return baby.GetBallPoint(baby.MapFromUBall(static_cast<UBall>(17))); }
 
@@ -544,79 +608,55 @@ TEST_F(ShippedRoomsPlayTest, TheBabyLetGoAtThePlayroomsDrumPlaysIt)
     g_FuzloApp.Cleanup();
 }
 
-// Every item the playroom's toy closet lists, pressed out of it and flung
-// across the floor by the pointer, comes to rest in the room within twenty
-// seconds (or is taken up by the baby, or used up): none slides on for
-// ever for want of friction. The Zoomlet is the one exception: a toy car
-// that drives itself about.
-TEST_F(ShippedRoomsPlayTest, EveryItemOfThePlayroomsToyClosetFlungByThePointerComesToRest)
+// Every item the rooms' closets list (the playroom's toy closet, the
+// kitchen's food closet, the attic's storage, the nursery's bookshelf, the
+// dressing room's closets), pressed out of it and flung across the floor by
+// the pointer, comes to rest in the room within twenty seconds (or is taken
+// up by the baby, or used up): none slides on for ever for want of
+// friction. The Zoomlet is the one exception: a toy car that drives itself
+// about.
+TEST_F(ShippedRoomsPlayTest, EveryItemOfTheRoomsClosetsFlungByThePointerComesToRest)
 {
     plat::SeedRandom(3);
     BabySprite* baby = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
-    ASSERT_NE(g_playroom_toy_closet, nullptr);
-    SpriteCloset& closet = *g_playroom_toy_closet;
-    std::vector<std::string> modules;
-    for (int i = 0; i < closet.GetListedCount(); ++i)
-        if (std::strcmp(closet.GetListedItem(i).itsDLLName, "\\Resource\\Voda\\Zoomlet.toy") != 0)
-            modules.emplace_back(closet.GetListedItem(i).itsDLLName);
-    ASSERT_GE(modules.size(), 20u);
-    const XRect room = g_ShlGlobals->GetShlRect();
+    // Each room's closets, read once the room is entered (its closets are
+    // made on entry).
+    using ClosetOf = SpriteCloset* (*)();
+    const struct {
+        const char* room;
+        std::vector<ClosetOf> closets;
+    } rooms[] = {
+        {"Playroom", {[]() -> SpriteCloset* { return g_playroom_toy_closet; }}},
+        {"Kitchen", {[]() -> SpriteCloset* { return g_kitchen_food_closet; }}},
+        {"Attic", {[]() -> SpriteCloset* { return g_attic_storage_closet; }}},
+        {"Nursery", {[]() -> SpriteCloset* { return g_nursery_book_shelf; }}},
+        {"Garbstow",
+            {[]() -> SpriteCloset* { return g_change_room_diaper_closet; },
+                []() -> SpriteCloset* { return g_change_room_garbstow; },
+                []() -> SpriteCloset* { return g_change_room_bottom_garbstow; },
+                []() -> SpriteCloset* { return g_change_room_misc_closet; }}},
+    };
     int flungCount = 0;
-    for (const std::string& module : modules) {
-        SCOPED_TRACE(module);
-        ClearTheFloor();
-        ToySprite* item = TakeOutOf(closet, module.c_str());
-        ASSERT_NE(item, nullptr) << "in the hand";
-        XTSmartPtr<ZuraSprite*> flung(item);
-        // Carried to the floor's middle, away from the baby, then swept
-        // towards the far wall and let go on the move. A thing that leaves
-        // the hand on the way (a baby reaching for it, a container taking
-        // it) is picked up again where it lies.
-        const XRect body = baby->GetDrawRect();
-        const int direction = (body.left + body.right) / 2 < (room.left + room.right) / 2 ? 1 : -1;
-        bool sweptInHand = false;
-        for (int tries = 0; tries < 3 && !sweptInHand && flung.Get() != nullptr; ++tries) {
-            if (item->GetGrabbing() != g_CursorSprite) {
-                g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-                RunFrames(2);
-                if (!PickUpByTheMiddle(*item))
-                    continue;
-            }
-            CarryTo(*item, XPoint((room.left + room.right) / 2 - direction * 100, room.bottom - 200));
-            XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
-            const auto sweep = [&] {
-                pointer = XPoint(pointer.x + direction * 30, pointer.y - 4);
-                MovePointerTo(pointer);
-            };
-            for (int i = 0; i < 6; ++i) {
-                sweep();
-                RunFrames(1);
-            }
-            sweptInHand = item->GetGrabbing() == g_CursorSprite;
-            if (sweptInHand) {
-                g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-                sweep();
-                RunFrames(1);
-            }
+    int itemCount = 0;
+    for (const auto& r : rooms) {
+        SCOPED_TRACE(r.room);
+        if (std::strcmp(g_Oberon.GetHere().GetAreaName(), r.room) != 0)
+            ASSERT_NO_FATAL_FAILURE(GoTo(*baby, r.room));
+        if (auto* kitchen = dynamic_cast<Area_Kitchen*>(&g_Oberon.GetHere())) {
+            ASSERT_NE(kitchen->m_RightCabinetDoor, nullptr);
+            Click(xrect::Centre(kitchen->m_RightCabinetDoor->GetDrawRect()));
+            ASSERT_TRUE(RunUntil([&] { return r.closets[0]()->GetDoorOpen(); }, 30)) << "the door clicked open";
+            RunFrames(2);
         }
-        // One that would not stay in the hand through the sweep is left out
-        // (the count below asks that nearly all were flung).
-        if (flung.Get() == nullptr || flung.Get()->GetShouldIBeDeleted() || !sweptInHand)
-            continue;
-        if (flung.Get()->GetSpeed() > 0.0)
-            ++flungCount;
-        const auto settled = [&] {
-            ZuraSprite* it = flung.Get();
-            return it == nullptr || it->GetShouldIBeDeleted() || it->GetGrabbing() != nullptr || it->GetSpeed() == 0.0;
-        };
-        EXPECT_TRUE(RunUntil(settled, 14 * 20)) << "still moving at speed " << flung.Get()->GetSpeed();
-        if (ZuraSprite* it = flung.Get(); it != nullptr && !it->GetShouldIBeDeleted()) {
-            it->SetShouldIBeDeleted(true);
-            RunFrames(1);
+        for (ClosetOf closetOf : r.closets) {
+            SpriteCloset* closet = closetOf();
+            ASSERT_NE(closet, nullptr);
+            ASSERT_NO_FATAL_FAILURE(FlingEveryItemOf(*baby, *closet, flungCount, itemCount));
         }
     }
-    EXPECT_GE(flungCount, static_cast<int>(modules.size()) - 2) << "nearly every item left the hand moving";
+    EXPECT_GE(itemCount, 30);
+    EXPECT_GE(flungCount, itemCount - 3) << "nearly every item left the hand moving";
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
