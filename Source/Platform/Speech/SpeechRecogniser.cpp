@@ -21,12 +21,86 @@
 #include "Platform/System/WorkerThread.h"
 
 #if CUBBIT_HAVE_POCKETSPHINX
+#include <dlfcn.h>
 #include <pocketsphinx.h>
+
+#include <cstdio>
+#include <type_traits>
 #endif
 
 namespace plat {
 
 namespace {
+
+#if CUBBIT_HAVE_POCKETSPHINX
+
+// The recogniser's functions, taken from its library when the first model
+// loads (on the loader's thread, after the first frame): the library and
+// the numeric libraries it pulls in are not loaded at the program's start.
+// The types come from the header, so a call through the table is checked as
+// a direct call would be.
+#define CUBBIT_SPHINX_FUNCTIONS(X)                                                                                     \
+    X(cmd_ln_init)                                                                                                     \
+    X(cmd_ln_free_r)                                                                                                   \
+    X(ps_args)                                                                                                         \
+    X(ps_init)                                                                                                         \
+    X(ps_free)                                                                                                         \
+    X(ps_lookup_word)                                                                                                  \
+    X(ps_set_jsgf_string)                                                                                              \
+    X(ps_set_search)                                                                                                   \
+    X(ps_start_utt)                                                                                                    \
+    X(ps_end_utt)                                                                                                      \
+    X(ps_process_raw)                                                                                                  \
+    X(ps_get_in_speech)                                                                                                \
+    X(ps_get_hyp)                                                                                                      \
+    X(ckd_free)
+
+struct SphinxLibrary {
+#define CUBBIT_SPHINX_POINTER(name) decltype(&::name) name = nullptr;
+    CUBBIT_SPHINX_FUNCTIONS(CUBBIT_SPHINX_POINTER)
+#undef CUBBIT_SPHINX_POINTER
+};
+
+constexpr const char* kSphinxLibraryName = "libpocketsphinx.so.3";
+
+// The library, loaded once and kept for the process, or null with the
+// reason on the standard error (the model then does not load, and the
+// connection ends as for a model that cannot be read). A failed load is not
+// tried again.
+const SphinxLibrary* Sphinx()
+{
+    static const SphinxLibrary* const loaded = []() -> const SphinxLibrary* {
+        void* handle = dlopen(kSphinxLibraryName, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            const char* why = dlerror();
+            std::fprintf(stderr, "Cubbit: the speech recogniser's library %s cannot be loaded: %s\n",
+                kSphinxLibraryName, why != nullptr ? why : "");
+            return nullptr;
+        }
+        auto* library = new SphinxLibrary;
+        bool complete = true;
+        auto resolve = [&](auto& function, const char* symbol) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, symbol));
+            if (function == nullptr) {
+                std::fprintf(stderr, "Cubbit: the speech recogniser's library %s has no %s\n", kSphinxLibraryName,
+                    symbol);
+                complete = false;
+            }
+        };
+#define CUBBIT_SPHINX_RESOLVE(name) resolve(library->name, #name);
+        CUBBIT_SPHINX_FUNCTIONS(CUBBIT_SPHINX_RESOLVE)
+#undef CUBBIT_SPHINX_RESOLVE
+        if (!complete) {
+            delete library;
+            dlclose(handle);
+            return nullptr;
+        }
+        return library;
+    }();
+    return loaded;
+}
+
+#endif
 
 // The hold on the models' loads (HoldSpeechModelLoads): a loader waits
 // while it is on, unless its connection ends first.
@@ -45,11 +119,12 @@ ModelLoadGate& LoadGate()
 // Frees a recogniser and its settings (either may be null) and forgets both.
 void FreeRecogniser(ps_decoder_t*& decoder, cmd_ln_t*& config)
 {
+    // Either is only ever made through the library, so it is loaded here.
     if (decoder != nullptr)
-        ps_free(decoder);
+        Sphinx()->ps_free(decoder);
     decoder = nullptr;
     if (config != nullptr)
-        cmd_ln_free_r(config);
+        Sphinx()->cmd_ln_free_r(config);
     config = nullptr;
 }
 
@@ -214,9 +289,12 @@ public:
                     return;
                 }
             }
-            cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", m_Model.acousticModel.c_str(), "-dict",
-                m_Model.dictionary.c_str(), "-logfn", "/dev/null", nullptr);
-            ps_decoder_t* decoder = config != nullptr ? ps_init(config) : nullptr;
+            const SphinxLibrary* sphinx = Sphinx();
+            cmd_ln_t* config = sphinx == nullptr ? nullptr
+                                                 : sphinx->cmd_ln_init(nullptr, sphinx->ps_args(), TRUE, "-hmm",
+                                                       m_Model.acousticModel.c_str(), "-dict",
+                                                       m_Model.dictionary.c_str(), "-logfn", "/dev/null", nullptr);
+            ps_decoder_t* decoder = config != nullptr ? sphinx->ps_init(config) : nullptr;
             m_LoadedConfig = config;
             m_LoadedDecoder = decoder;
             m_LoadDone.store(true, std::memory_order_release);
@@ -397,9 +475,9 @@ private:
             for (size_t at = 0; known && at < form.size();) {
                 const size_t end = std::min(form.find(' ', at), form.size());
                 std::lock_guard<std::mutex> hold(m_DecoderLock);
-                char* phones = ps_lookup_word(m_Decoder, form.substr(at, end - at).c_str());
+                char* phones = Sphinx()->ps_lookup_word(m_Decoder, form.substr(at, end - at).c_str());
                 known = phones != nullptr;
-                ckd_free(phones);
+                Sphinx()->ckd_free(phones);
                 at = end + 1;
             }
             if (!known) {
@@ -417,7 +495,8 @@ private:
             return eSpeechOk;
         const std::string jsgf = "#JSGF V1.0;\ngrammar cubbit;\npublic <phrase> = " + vocabulary.grammar + ";\n";
         std::lock_guard<std::mutex> hold(m_DecoderLock);
-        if (ps_set_jsgf_string(m_Decoder, name.c_str(), jsgf.c_str()) != 0 || ps_set_search(m_Decoder, name.c_str()) != 0)
+        if (Sphinx()->ps_set_jsgf_string(m_Decoder, name.c_str(), jsgf.c_str()) != 0 ||
+            Sphinx()->ps_set_search(m_Decoder, name.c_str()) != 0)
             return eSpeechBadArgument;
         m_Enabled = name;
         m_Texts = vocabulary.texts;
@@ -492,17 +571,17 @@ private:
             if (m_Enabled.empty())
                 continue;
             if (m_Restart && inUtterance) {
-                ps_end_utt(m_Decoder);
+                Sphinx()->ps_end_utt(m_Decoder);
                 inUtterance = false;
             }
             m_Restart = false;
             if (!inUtterance) {
-                ps_start_utt(m_Decoder);
+                Sphinx()->ps_start_utt(m_Decoder);
                 inUtterance = true;
                 heardSpeech = false;
             }
-            ps_process_raw(m_Decoder, block.data(), static_cast<size_t>(n), FALSE, FALSE);
-            const bool speech = ps_get_in_speech(m_Decoder) != 0;
+            Sphinx()->ps_process_raw(m_Decoder, block.data(), static_cast<size_t>(n), FALSE, FALSE);
+            const bool speech = Sphinx()->ps_get_in_speech(m_Decoder) != 0;
             if (speech)
                 heardSpeech = true;
             else if (heardSpeech)
@@ -516,13 +595,13 @@ private:
     {
         if (!inUtterance)
             return;
-        ps_end_utt(m_Decoder);
+        Sphinx()->ps_end_utt(m_Decoder);
         inUtterance = false;
         if (!heardSpeech)
             return;
         heardSpeech = false;
         int32_t score = 0;
-        const char* hypothesis = ps_get_hyp(m_Decoder, &score);
+        const char* hypothesis = Sphinx()->ps_get_hyp(m_Decoder, &score);
         if (hypothesis == nullptr || *hypothesis == '\0')
             return;
         const auto found = m_Texts.find(hypothesis);
