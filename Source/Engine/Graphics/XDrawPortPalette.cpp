@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
@@ -135,28 +136,51 @@ int32_t Distance(const plat::ColorQuad& c, int32_t red, int32_t green, int32_t b
     return dr * dr + dg * dg + db * db;
 }
 
-// The palette index of [first, last] nearest to the colour; the lowest index
-// wins among equals.
-int Nearest(int32_t red, int32_t green, int32_t blue, int first, int last)
+// For the colour of every 12-bit key (each 4-bit value times 17), the
+// palette index of [first, last] nearest to it, into out[4096]; the lowest
+// index wins among equals. The squared differences of each channel's 16
+// values to each entry are taken once, green and blue summed once per pair
+// and red added per key: a start builds the inverse table in a fraction of
+// what a search key by key takes.
+void NearestForEveryKey(int first, int last, unsigned char* out)
 {
-    int32_t best = cSearchStart;
-    int found = first;
-    for (int i = first; i <= last; ++i) {
-        const int32_t d = Distance(XAbstractDraw::theirIdealBitmap.bmiColors[i], red, green, blue);
-        if (d < best) {
-            best = d;
-            found = i;
+    const int count = last - first + 1;
+    // [value][entry]: the channel's 16 key values' squared differences.
+    std::vector<int32_t> squares(size_t(3) * 16 * size_t(count));
+    int32_t* const redSquares = squares.data();
+    int32_t* const greenSquares = redSquares + 16 * count;
+    int32_t* const blueSquares = greenSquares + 16 * count;
+    for (int v = 0; v < 16; ++v) {
+        for (int i = 0; i < count; ++i) {
+            const plat::ColorQuad& c = XAbstractDraw::theirIdealBitmap.bmiColors[first + i];
+            const int32_t value = v * 17;
+            redSquares[v * count + i] = (c.red - value) * (c.red - value);
+            greenSquares[v * count + i] = (c.green - value) * (c.green - value);
+            blueSquares[v * count + i] = (c.blue - value) * (c.blue - value);
         }
     }
-    return found;
-}
-
-// The colour a 12-bit key stands for: each 4-bit value times 17.
-void KeyColor(unsigned key, int32_t& red, int32_t& green, int32_t& blue)
-{
-    red = static_cast<int32_t>(key & 15) * 17;
-    green = static_cast<int32_t>((key >> 4) & 15) * 17;
-    blue = static_cast<int32_t>((key >> 8) & 15) * 17;
+    std::vector<int32_t> greenBlue(size_t(count), 0);
+    for (unsigned blue = 0; blue < 16; ++blue) {
+        for (unsigned green = 0; green < 16; ++green) {
+            const int32_t* const g = greenSquares + green * count;
+            const int32_t* const b = blueSquares + blue * count;
+            for (int i = 0; i < count; ++i)
+                greenBlue[i] = g[i] + b[i];
+            for (unsigned red = 0; red < 16; ++red) {
+                const int32_t* const r = redSquares + red * count;
+                int32_t best = cSearchStart;
+                int found = 0;
+                for (int i = 0; i < count; ++i) {
+                    const int32_t d = greenBlue[i] + r[i];
+                    if (d < best) {
+                        best = d;
+                        found = i;
+                    }
+                }
+                out[(blue << 8) | (green << 4) | red] = static_cast<unsigned char>(first + found);
+            }
+        }
+    }
 }
 
 unsigned KeyOfEntry(int index)
@@ -293,11 +317,7 @@ void XDrawPort::CreateITable()
     }
     sITableMemory = memory;
 
-    for (unsigned key = 0; key < 4096; ++key) {
-        int32_t red, green, blue;
-        KeyColor(key, red, green, blue);
-        sITable[key] = static_cast<unsigned char>(Nearest(red, green, blue, 1, 254));
-    }
+    NearestForEveryKey(1, 254, sITable);
     // The fixed colours answer for their own keys (a later index wins).
     for (int i = 0; i <= 9; ++i)
         sITable[KeyOfEntry(i)] = static_cast<unsigned char>(i);
@@ -328,13 +348,11 @@ unsigned char XDrawPort::ITableLookup(unsigned key)
 int XDrawPort::XRGBToRampIndex(const XRGBColor& color)
 {
     if (s_ITableRamp.GetSize() < 1) {
+        unsigned char nearest[4096];
+        NearestForEveryKey(cFirstRampIndex, cLastRampIndex, nearest);
         s_ITableRamp.SetSize(4096);
-        for (unsigned key = 0; key < 4096; ++key) {
-            int32_t red, green, blue;
-            KeyColor(key, red, green, blue);
-            s_ITableRamp[static_cast<int32_t>(key)] =
-                static_cast<unsigned char>(Nearest(red, green, blue, cFirstRampIndex, cLastRampIndex));
-        }
+        for (unsigned key = 0; key < 4096; ++key)
+            s_ITableRamp[static_cast<int32_t>(key)] = nearest[key];
     }
     return s_ITableRamp[static_cast<int32_t>(ColorKey(color.red, color.green, color.blue))];
 }
