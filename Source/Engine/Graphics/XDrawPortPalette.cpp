@@ -139,46 +139,54 @@ int32_t Distance(const plat::ColorQuad& c, int32_t red, int32_t green, int32_t b
 // For the colour of every 12-bit key (each 4-bit value times 17), the
 // palette index of [first, last] nearest to it, into out[4096]; the lowest
 // index wins among equals. The squared differences of each channel's 16
-// values to each entry are taken once, green and blue summed once per pair
-// and red added per key: a start builds the inverse table in a fraction of
-// what a search key by key takes.
+// values to each entry are taken once, and the 16 keys that share green and
+// blue are searched together: a start builds the inverse table in a
+// fraction of what a search key by key takes.
 void NearestForEveryKey(int first, int last, unsigned char* out)
 {
+    using Lanes = int32_t __attribute__((vector_size(16)));
     const int count = last - first + 1;
-    // [value][entry]: the channel's 16 key values' squared differences.
-    std::vector<int32_t> squares(size_t(3) * 16 * size_t(count));
-    int32_t* const redSquares = squares.data();
-    int32_t* const greenSquares = redSquares + 16 * count;
-    int32_t* const blueSquares = greenSquares + 16 * count;
-    for (int v = 0; v < 16; ++v) {
-        for (int i = 0; i < count; ++i) {
-            const plat::ColorQuad& c = XAbstractDraw::theirIdealBitmap.bmiColors[first + i];
+    // Green and blue by [value][entry]; red by [entry][value], so that the
+    // 16 keys of one green and blue pair are searched side by side.
+    std::vector<int32_t> greenSquares(size_t(16) * size_t(count));
+    std::vector<int32_t> blueSquares(size_t(16) * size_t(count));
+    std::vector<int32_t> redSquares(size_t(count) * 16);
+    for (int i = 0; i < count; ++i) {
+        const plat::ColorQuad& c = XAbstractDraw::theirIdealBitmap.bmiColors[first + i];
+        for (int v = 0; v < 16; ++v) {
             const int32_t value = v * 17;
-            redSquares[v * count + i] = (c.red - value) * (c.red - value);
-            greenSquares[v * count + i] = (c.green - value) * (c.green - value);
-            blueSquares[v * count + i] = (c.blue - value) * (c.blue - value);
+            redSquares[size_t(i) * 16 + size_t(v)] = (c.red - value) * (c.red - value);
+            greenSquares[size_t(v) * size_t(count) + size_t(i)] = (c.green - value) * (c.green - value);
+            blueSquares[size_t(v) * size_t(count) + size_t(i)] = (c.blue - value) * (c.blue - value);
         }
     }
-    std::vector<int32_t> greenBlue(size_t(count), 0);
     for (unsigned blue = 0; blue < 16; ++blue) {
         for (unsigned green = 0; green < 16; ++green) {
-            const int32_t* const g = greenSquares + green * count;
-            const int32_t* const b = blueSquares + blue * count;
-            for (int i = 0; i < count; ++i)
-                greenBlue[i] = g[i] + b[i];
-            for (unsigned red = 0; red < 16; ++red) {
-                const int32_t* const r = redSquares + red * count;
-                int32_t best = cSearchStart;
-                int found = 0;
-                for (int i = 0; i < count; ++i) {
-                    const int32_t d = greenBlue[i] + r[i];
-                    if (d < best) {
-                        best = d;
-                        found = i;
-                    }
-                }
-                out[(blue << 8) | (green << 4) | red] = static_cast<unsigned char>(first + found);
+            const int32_t* const g = greenSquares.data() + green * unsigned(count);
+            const int32_t* const b = blueSquares.data() + blue * unsigned(count);
+            // Four lanes of four keys each; a lane takes an entry only when
+            // it is strictly closer, so the lowest index stays among equals.
+            Lanes best[4];
+            Lanes found[4];
+            for (int k = 0; k < 4; ++k) {
+                best[k] = Lanes{} + cSearchStart;
+                found[k] = Lanes{};
             }
+            for (int i = 0; i < count; ++i) {
+                const Lanes greenBlue = Lanes{} + (g[i] + b[i]);
+                const Lanes index = Lanes{} + i;
+                const int32_t* const r = redSquares.data() + size_t(i) * 16;
+                for (int k = 0; k < 4; ++k) {
+                    Lanes squares;
+                    std::memcpy(&squares, r + 4 * k, sizeof squares);
+                    const Lanes d = greenBlue + squares;
+                    const Lanes closer = d < best[k];
+                    best[k] = (d & closer) | (best[k] & ~closer);
+                    found[k] = (index & closer) | (found[k] & ~closer);
+                }
+            }
+            for (unsigned red = 0; red < 16; ++red)
+                out[(blue << 8) | (green << 4) | red] = static_cast<unsigned char>(first + found[red / 4][red % 4]);
         }
     }
 }
