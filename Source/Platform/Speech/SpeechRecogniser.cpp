@@ -25,6 +25,7 @@
 #include <pocketsphinx.h>
 
 #include <cstdio>
+#include <list>
 #include <type_traits>
 #endif
 
@@ -62,42 +63,47 @@ struct SphinxLibrary {
 };
 
 constexpr const char* kSphinxLibraryName = "libpocketsphinx.so.3";
+std::string g_SphinxLibraryOverride;
 
-// The library, loaded once and kept for the process, or null with the
-// reason on the standard error (the model then does not load, and the
-// connection ends as for a model that cannot be read). A failed load is not
-// tried again.
-const SphinxLibrary* Sphinx()
+// The library of that name, loaded once and kept for the process, or null
+// with the reason on the standard error (the model then does not load, and
+// the connection ends as for a model that cannot be read). A name that
+// failed is tried again at the next ask.
+const SphinxLibrary* LoadSphinxLibrary(const std::string& name)
 {
-    static const SphinxLibrary* const loaded = []() -> const SphinxLibrary* {
-        void* handle = dlopen(kSphinxLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
-            const char* why = dlerror();
-            std::fprintf(stderr, "Cubbit: the speech recogniser's library %s cannot be loaded: %s\n",
-                kSphinxLibraryName, why != nullptr ? why : "");
-            return nullptr;
+    static std::mutex mutex;
+    // Never destroyed: a recogniser held by a global may be freed after
+    // this function's statics would be gone.
+    static auto& loaded = *new std::list<std::pair<std::string, SphinxLibrary>>;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [loadedName, library] : loaded)
+        if (loadedName == name)
+            return &library;
+    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        std::fprintf(stderr, "Cubbit: the speech recogniser's library %s cannot be loaded: %s\n", name.c_str(),
+            why != nullptr ? why : "");
+        return nullptr;
+    }
+    SphinxLibrary library;
+    bool complete = true;
+    auto resolve = [&](auto& function, const char* symbol) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, symbol));
+        if (function == nullptr) {
+            std::fprintf(stderr, "Cubbit: the speech recogniser's library %s has no %s\n", name.c_str(), symbol);
+            complete = false;
         }
-        auto* library = new SphinxLibrary;
-        bool complete = true;
-        auto resolve = [&](auto& function, const char* symbol) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, symbol));
-            if (function == nullptr) {
-                std::fprintf(stderr, "Cubbit: the speech recogniser's library %s has no %s\n", kSphinxLibraryName,
-                    symbol);
-                complete = false;
-            }
-        };
-#define CUBBIT_SPHINX_RESOLVE(name) resolve(library->name, #name);
-        CUBBIT_SPHINX_FUNCTIONS(CUBBIT_SPHINX_RESOLVE)
+    };
+#define CUBBIT_SPHINX_RESOLVE(name) resolve(library.name, #name);
+    CUBBIT_SPHINX_FUNCTIONS(CUBBIT_SPHINX_RESOLVE)
 #undef CUBBIT_SPHINX_RESOLVE
-        if (!complete) {
-            delete library;
-            dlclose(handle);
-            return nullptr;
-        }
-        return library;
-    }();
-    return loaded;
+    if (!complete) {
+        dlclose(handle);
+        return nullptr;
+    }
+    loaded.emplace_back(name, library);
+    return &loaded.back().second;
 }
 
 #endif
@@ -116,15 +122,15 @@ ModelLoadGate& LoadGate()
     return gate;
 }
 
-// Frees a recogniser and its settings (either may be null) and forgets both.
-void FreeRecogniser(ps_decoder_t*& decoder, cmd_ln_t*& config)
+// Frees a recogniser and its settings (either may be null) and forgets both;
+// either was made through the library, which is then not null.
+void FreeRecogniser(const SphinxLibrary* sphinx, ps_decoder_t*& decoder, cmd_ln_t*& config)
 {
-    // Either is only ever made through the library, so it is loaded here.
     if (decoder != nullptr)
-        Sphinx()->ps_free(decoder);
+        sphinx->ps_free(decoder);
     decoder = nullptr;
     if (config != nullptr)
-        Sphinx()->cmd_ln_free_r(config);
+        sphinx->cmd_ln_free_r(config);
     config = nullptr;
 }
 
@@ -289,7 +295,9 @@ public:
                     return;
                 }
             }
-            const SphinxLibrary* sphinx = Sphinx();
+            const SphinxLibrary* sphinx =
+                LoadSphinxLibrary(g_SphinxLibraryOverride.empty() ? kSphinxLibraryName : g_SphinxLibraryOverride);
+            m_Sphinx = sphinx;
             cmd_ln_t* config = sphinx == nullptr ? nullptr
                                                  : sphinx->cmd_ln_init(nullptr, sphinx->ps_args(), TRUE, "-hmm",
                                                        m_Model.acousticModel.c_str(), "-dict",
@@ -475,9 +483,9 @@ private:
             for (size_t at = 0; known && at < form.size();) {
                 const size_t end = std::min(form.find(' ', at), form.size());
                 std::lock_guard<std::mutex> hold(m_DecoderLock);
-                char* phones = Sphinx()->ps_lookup_word(m_Decoder, form.substr(at, end - at).c_str());
+                char* phones = m_Sphinx->ps_lookup_word(m_Decoder, form.substr(at, end - at).c_str());
                 known = phones != nullptr;
-                Sphinx()->ckd_free(phones);
+                m_Sphinx->ckd_free(phones);
                 at = end + 1;
             }
             if (!known) {
@@ -495,8 +503,8 @@ private:
             return eSpeechOk;
         const std::string jsgf = "#JSGF V1.0;\ngrammar cubbit;\npublic <phrase> = " + vocabulary.grammar + ";\n";
         std::lock_guard<std::mutex> hold(m_DecoderLock);
-        if (Sphinx()->ps_set_jsgf_string(m_Decoder, name.c_str(), jsgf.c_str()) != 0 ||
-            Sphinx()->ps_set_search(m_Decoder, name.c_str()) != 0)
+        if (m_Sphinx->ps_set_jsgf_string(m_Decoder, name.c_str(), jsgf.c_str()) != 0 ||
+            m_Sphinx->ps_set_search(m_Decoder, name.c_str()) != 0)
             return eSpeechBadArgument;
         m_Enabled = name;
         m_Texts = vocabulary.texts;
@@ -516,7 +524,7 @@ private:
             LoadGate().changed.notify_all();
             m_Loader.join();
         }
-        FreeRecogniser(m_LoadedDecoder, m_LoadedConfig);
+        FreeRecogniser(m_Sphinx, m_LoadedDecoder, m_LoadedConfig);
     }
 
     // The worker: reads the source in blocks of 0.1 s, posts the level,
@@ -571,17 +579,17 @@ private:
             if (m_Enabled.empty())
                 continue;
             if (m_Restart && inUtterance) {
-                Sphinx()->ps_end_utt(m_Decoder);
+                m_Sphinx->ps_end_utt(m_Decoder);
                 inUtterance = false;
             }
             m_Restart = false;
             if (!inUtterance) {
-                Sphinx()->ps_start_utt(m_Decoder);
+                m_Sphinx->ps_start_utt(m_Decoder);
                 inUtterance = true;
                 heardSpeech = false;
             }
-            Sphinx()->ps_process_raw(m_Decoder, block.data(), static_cast<size_t>(n), FALSE, FALSE);
-            const bool speech = Sphinx()->ps_get_in_speech(m_Decoder) != 0;
+            m_Sphinx->ps_process_raw(m_Decoder, block.data(), static_cast<size_t>(n), FALSE, FALSE);
+            const bool speech = m_Sphinx->ps_get_in_speech(m_Decoder) != 0;
             if (speech)
                 heardSpeech = true;
             else if (heardSpeech)
@@ -595,13 +603,13 @@ private:
     {
         if (!inUtterance)
             return;
-        Sphinx()->ps_end_utt(m_Decoder);
+        m_Sphinx->ps_end_utt(m_Decoder);
         inUtterance = false;
         if (!heardSpeech)
             return;
         heardSpeech = false;
         int32_t score = 0;
-        const char* hypothesis = Sphinx()->ps_get_hyp(m_Decoder, &score);
+        const char* hypothesis = m_Sphinx->ps_get_hyp(m_Decoder, &score);
         if (hypothesis == nullptr || *hypothesis == '\0')
             return;
         const auto found = m_Texts.find(hypothesis);
@@ -635,7 +643,7 @@ private:
             m_Source.reset();
         }
         m_SourcePaused = false;
-        FreeRecogniser(m_Decoder, m_Config);
+        FreeRecogniser(m_Sphinx, m_Decoder, m_Config);
         m_Vocabularies.clear();
         m_Enabled.clear();
     }
@@ -653,6 +661,9 @@ private:
     // Set (under the gate's lock) when the connection ends: a load still
     // held back does not begin.
     bool m_LoadCancelled = false;
+    // The library, set by the loader thread before it tells that the load
+    // is done; what it made is freed through it.
+    const SphinxLibrary* m_Sphinx = nullptr;
     cmd_ln_t* m_LoadedConfig = nullptr;
     ps_decoder_t* m_LoadedDecoder = nullptr;
     std::atomic<bool> m_DecoderReady{false};
@@ -706,6 +717,15 @@ std::unique_ptr<SpeechBackend> MakeRecogniserSpeechBackend(
     static_cast<void>(makeSource);
     static_cast<void>(model);
     return nullptr;
+#endif
+}
+
+void SetSpeechRecogniserLibraryForTesting(std::string name)
+{
+#if CUBBIT_HAVE_POCKETSPHINX
+    g_SphinxLibraryOverride = std::move(name);
+#else
+    static_cast<void>(name);
 #endif
 }
 
