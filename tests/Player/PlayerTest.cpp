@@ -22,7 +22,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -397,6 +399,16 @@ TEST_F(PlayerTest, WithoutASoundDeviceATimedRunShowsThePlayroomAndEndsOnTime)
         return colours.size() >= 8;
     }, 30000);
     EXPECT_TRUE(shown) << "the playroom never showed";
+    // The libraries only a later need loads (the speech recogniser's, with
+    // the numeric libraries it pulls in) are not loaded to show the room;
+    // without a sound device the recogniser never connects, so they never
+    // are.
+    if (shown) {
+        std::ifstream maps("/proc/" + std::to_string(m_Child) + "/maps");
+        const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+        for (const char* library : {"libpocketsphinx.so", "libsphinxbase.so", "liblapack.so", "libgfortran.so"})
+            EXPECT_EQ(mapped.find(library), std::string::npos) << library << " is loaded";
+    }
     const int code = WaitForExit(60000);
     EXPECT_EQ(code, 0);
     if (code == 0) {

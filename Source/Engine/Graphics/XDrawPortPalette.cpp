@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
@@ -135,28 +136,59 @@ int32_t Distance(const plat::ColorQuad& c, int32_t red, int32_t green, int32_t b
     return dr * dr + dg * dg + db * db;
 }
 
-// The palette index of [first, last] nearest to the colour; the lowest index
-// wins among equals.
-int Nearest(int32_t red, int32_t green, int32_t blue, int first, int last)
+// For the colour of every 12-bit key (each 4-bit value times 17), the
+// palette index of [first, last] nearest to it, into out[4096]; the lowest
+// index wins among equals. The squared differences of each channel's 16
+// values to each entry are taken once, and the 16 keys that share green and
+// blue are searched together: a start builds the inverse table in a
+// fraction of what a search key by key takes.
+void NearestForEveryKey(int first, int last, unsigned char* out)
 {
-    int32_t best = cSearchStart;
-    int found = first;
-    for (int i = first; i <= last; ++i) {
-        const int32_t d = Distance(XAbstractDraw::theirIdealBitmap.bmiColors[i], red, green, blue);
-        if (d < best) {
-            best = d;
-            found = i;
+    using Lanes = int32_t __attribute__((vector_size(16)));
+    const int count = last - first + 1;
+    // Green and blue by [value][entry]; red by [entry][value], so that the
+    // 16 keys of one green and blue pair are searched side by side.
+    std::vector<int32_t> greenSquares(size_t(16) * size_t(count));
+    std::vector<int32_t> blueSquares(size_t(16) * size_t(count));
+    std::vector<int32_t> redSquares(size_t(count) * 16);
+    for (int i = 0; i < count; ++i) {
+        const plat::ColorQuad& c = XAbstractDraw::theirIdealBitmap.bmiColors[first + i];
+        for (int v = 0; v < 16; ++v) {
+            const int32_t value = v * 17;
+            redSquares[size_t(i) * 16 + size_t(v)] = (c.red - value) * (c.red - value);
+            greenSquares[size_t(v) * size_t(count) + size_t(i)] = (c.green - value) * (c.green - value);
+            blueSquares[size_t(v) * size_t(count) + size_t(i)] = (c.blue - value) * (c.blue - value);
         }
     }
-    return found;
-}
-
-// The colour a 12-bit key stands for: each 4-bit value times 17.
-void KeyColor(unsigned key, int32_t& red, int32_t& green, int32_t& blue)
-{
-    red = static_cast<int32_t>(key & 15) * 17;
-    green = static_cast<int32_t>((key >> 4) & 15) * 17;
-    blue = static_cast<int32_t>((key >> 8) & 15) * 17;
+    for (unsigned blue = 0; blue < 16; ++blue) {
+        for (unsigned green = 0; green < 16; ++green) {
+            const int32_t* const g = greenSquares.data() + green * unsigned(count);
+            const int32_t* const b = blueSquares.data() + blue * unsigned(count);
+            // Four lanes of four keys each; a lane takes an entry only when
+            // it is strictly closer, so the lowest index stays among equals.
+            Lanes best[4];
+            Lanes found[4];
+            for (int k = 0; k < 4; ++k) {
+                best[k] = Lanes{} + cSearchStart;
+                found[k] = Lanes{};
+            }
+            for (int i = 0; i < count; ++i) {
+                const Lanes greenBlue = Lanes{} + (g[i] + b[i]);
+                const Lanes index = Lanes{} + i;
+                const int32_t* const r = redSquares.data() + size_t(i) * 16;
+                for (int k = 0; k < 4; ++k) {
+                    Lanes squares;
+                    std::memcpy(&squares, r + 4 * k, sizeof squares);
+                    const Lanes d = greenBlue + squares;
+                    const Lanes closer = d < best[k];
+                    best[k] = (d & closer) | (best[k] & ~closer);
+                    found[k] = (index & closer) | (found[k] & ~closer);
+                }
+            }
+            for (unsigned red = 0; red < 16; ++red)
+                out[(blue << 8) | (green << 4) | red] = static_cast<unsigned char>(first + found[red / 4][red % 4]);
+        }
+    }
 }
 
 unsigned KeyOfEntry(int index)
@@ -293,11 +325,7 @@ void XDrawPort::CreateITable()
     }
     sITableMemory = memory;
 
-    for (unsigned key = 0; key < 4096; ++key) {
-        int32_t red, green, blue;
-        KeyColor(key, red, green, blue);
-        sITable[key] = static_cast<unsigned char>(Nearest(red, green, blue, 1, 254));
-    }
+    NearestForEveryKey(1, 254, sITable);
     // The fixed colours answer for their own keys (a later index wins).
     for (int i = 0; i <= 9; ++i)
         sITable[KeyOfEntry(i)] = static_cast<unsigned char>(i);
@@ -328,13 +356,11 @@ unsigned char XDrawPort::ITableLookup(unsigned key)
 int XDrawPort::XRGBToRampIndex(const XRGBColor& color)
 {
     if (s_ITableRamp.GetSize() < 1) {
+        unsigned char nearest[4096];
+        NearestForEveryKey(cFirstRampIndex, cLastRampIndex, nearest);
         s_ITableRamp.SetSize(4096);
-        for (unsigned key = 0; key < 4096; ++key) {
-            int32_t red, green, blue;
-            KeyColor(key, red, green, blue);
-            s_ITableRamp[static_cast<int32_t>(key)] =
-                static_cast<unsigned char>(Nearest(red, green, blue, cFirstRampIndex, cLastRampIndex));
-        }
+        for (unsigned key = 0; key < 4096; ++key)
+            s_ITableRamp[static_cast<int32_t>(key)] = nearest[key];
     }
     return s_ITableRamp[static_cast<int32_t>(ColorKey(color.red, color.green, color.blue))];
 }

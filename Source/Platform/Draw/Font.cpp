@@ -134,29 +134,41 @@ public:
             FcConfigDestroy(m_Config);
     }
 
-    // The files to try for a game face, best first: a face installed under
-    // the game's name, the DejaVu stand-in in the same style, DejaVu Sans in
-    // the same style, plain DejaVu Sans, and last whatever sans-serif face
-    // the system offers. An unknown or empty name starts at DejaVu Sans.
-    std::vector<FaceFile> Candidates(const std::string& face, bool bold, bool italic)
+    // The n-th file to try (0 first) for a game face, into `file`; false
+    // past the last. Best first: a face installed under the game's name, the
+    // DejaVu stand-in in the same style, DejaVu Sans in the same style, plain
+    // DejaVu Sans, and last whatever sans-serif face the system offers. An
+    // unknown or empty name starts at DejaVu Sans. Each match is made only
+    // when a file before it did not open (a match is some 2 million
+    // instructions of fontconfig's, and the first file nearly always opens),
+    // and what was matched is kept for the next font of that face.
+    bool Candidate(const std::string& face, bool bold, bool italic, size_t n, FaceFile& file)
     {
         const FaceName* known = KnownFace(face);
-        const std::tuple<std::string, bool, bool> key{known != nullptr ? known->name : "", bold, italic};
-        auto it = m_Found.find(key);
-        if (it != m_Found.end())
-            return it->second;
-        std::vector<FaceFile> files;
-        if (Config()) {
-            if (known != nullptr) {
-                Add(files, Match(known->name, bold, italic, true));
-                Add(files, Match(known->standIn, bold, italic, true));
+        Search& search = m_Found[std::tuple<std::string, bool, bool>{known != nullptr ? known->name : "", bold, italic}];
+        while (search.files.size() <= n && search.nextStep < kSteps) {
+            if (!Config()) {
+                search.nextStep = kSteps;
+                break;
             }
-            Add(files, Match(kSans, bold, italic, true));
-            Add(files, Match(kSans, false, false, true));
-            Add(files, Match("sans-serif", false, false, false));
+            switch (search.nextStep++) {
+            case 0:
+                if (known != nullptr)
+                    Add(search.files, Match(known->name, bold, italic, true));
+                break;
+            case 1:
+                if (known != nullptr)
+                    Add(search.files, Match(known->standIn, bold, italic, true));
+                break;
+            case 2: Add(search.files, Match(kSans, bold, italic, true)); break;
+            case 3: Add(search.files, Match(kSans, false, false, true)); break;
+            default: Add(search.files, Match("sans-serif", false, false, false)); break;
+            }
         }
-        m_Found.emplace(key, files);
-        return files;
+        if (n >= search.files.size())
+            return false;
+        file = search.files[n];
+        return true;
     }
 
 private:
@@ -224,8 +236,16 @@ private:
         return named && (weight >= FC_WEIGHT_DEMIBOLD) == bold && (slant != FC_SLANT_ROMAN) == italic;
     }
 
+    // The files matched so far for a face and style, and the next match to
+    // make (kSteps: all made).
+    struct Search {
+        std::vector<FaceFile> files;
+        int nextStep = 0;
+    };
+    static constexpr int kSteps = 5;
+
     FcConfig* m_Config = nullptr;
-    std::map<std::tuple<std::string, bool, bool>, std::vector<FaceFile>> m_Found;
+    std::map<std::tuple<std::string, bool, bool>, Search> m_Found;
 };
 
 // Windows-1252 bytes 0x80..0x9F as Unicode; the five unassigned bytes show
@@ -325,9 +345,9 @@ public:
         return sized;
     }
 
-    std::vector<FaceFile> Candidates(const std::string& face, bool bold, bool italic)
+    bool Candidate(const std::string& face, bool bold, bool italic, size_t n, FaceFile& file)
     {
-        return m_Finder.Candidates(face, bold, italic);
+        return m_Finder.Candidate(face, bold, italic, n, file);
     }
 
     FontObject* Stock()
@@ -510,7 +530,8 @@ FontHandle CreateTextFont(const FontSpec& spec)
     if (height > kMaxFontHeight || height < -kMaxFontHeight)
         return nullptr;
     const bool bold = spec.weight >= 600;
-    for (const FaceFile& file : Fonts().Candidates(spec.face, bold, spec.italic)) {
+    FaceFile file;
+    for (size_t n = 0; Fonts().Candidate(spec.face, bold, spec.italic, n, file); ++n) {
         std::shared_ptr<SizedFace> face = Fonts().Face(file, height);
         if (face == nullptr)
             continue;

@@ -21,12 +21,92 @@
 #include "Platform/System/WorkerThread.h"
 
 #if CUBBIT_HAVE_POCKETSPHINX
+#include <dlfcn.h>
 #include <pocketsphinx.h>
+
+#include <cstdio>
+#include <list>
+#include <type_traits>
 #endif
 
 namespace plat {
 
 namespace {
+
+#if CUBBIT_HAVE_POCKETSPHINX
+
+// The recogniser's functions, taken from its library when the first model
+// loads (on the loader's thread, after the first frame): the library and
+// the numeric libraries it pulls in are not loaded at the program's start.
+// The types come from the header, so a call through the table is checked as
+// a direct call would be.
+#define CUBBIT_SPHINX_FUNCTIONS(X)                                                                                     \
+    X(cmd_ln_init)                                                                                                     \
+    X(cmd_ln_free_r)                                                                                                   \
+    X(ps_args)                                                                                                         \
+    X(ps_init)                                                                                                         \
+    X(ps_free)                                                                                                         \
+    X(ps_lookup_word)                                                                                                  \
+    X(ps_set_jsgf_string)                                                                                              \
+    X(ps_set_search)                                                                                                   \
+    X(ps_start_utt)                                                                                                    \
+    X(ps_end_utt)                                                                                                      \
+    X(ps_process_raw)                                                                                                  \
+    X(ps_get_in_speech)                                                                                                \
+    X(ps_get_hyp)                                                                                                      \
+    X(ckd_free)
+
+struct SphinxLibrary {
+#define CUBBIT_SPHINX_POINTER(name) decltype(&::name) name = nullptr;
+    CUBBIT_SPHINX_FUNCTIONS(CUBBIT_SPHINX_POINTER)
+#undef CUBBIT_SPHINX_POINTER
+};
+
+constexpr const char* kSphinxLibraryName = "libpocketsphinx.so.3";
+std::string g_SphinxLibraryOverride;
+
+// The library of that name, loaded once and kept for the process, or null
+// with the reason on the standard error (the model then does not load, and
+// the connection ends as for a model that cannot be read). A name that
+// failed is tried again at the next ask.
+const SphinxLibrary* LoadSphinxLibrary(const std::string& name)
+{
+    static std::mutex mutex;
+    // Never destroyed: a recogniser held by a global may be freed after
+    // this function's statics would be gone.
+    static auto& loaded = *new std::list<std::pair<std::string, SphinxLibrary>>;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [loadedName, library] : loaded)
+        if (loadedName == name)
+            return &library;
+    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        std::fprintf(stderr, "Cubbit: the speech recogniser's library %s cannot be loaded: %s\n", name.c_str(),
+            why != nullptr ? why : "");
+        return nullptr;
+    }
+    SphinxLibrary library;
+    bool complete = true;
+    auto resolve = [&](auto& function, const char* symbol) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, symbol));
+        if (function == nullptr) {
+            std::fprintf(stderr, "Cubbit: the speech recogniser's library %s has no %s\n", name.c_str(), symbol);
+            complete = false;
+        }
+    };
+#define CUBBIT_SPHINX_RESOLVE(name) resolve(library.name, #name);
+    CUBBIT_SPHINX_FUNCTIONS(CUBBIT_SPHINX_RESOLVE)
+#undef CUBBIT_SPHINX_RESOLVE
+    if (!complete) {
+        dlclose(handle);
+        return nullptr;
+    }
+    loaded.emplace_back(name, library);
+    return &loaded.back().second;
+}
+
+#endif
 
 // The hold on the models' loads (HoldSpeechModelLoads): a loader waits
 // while it is on, unless its connection ends first.
@@ -42,14 +122,15 @@ ModelLoadGate& LoadGate()
     return gate;
 }
 
-// Frees a recogniser and its settings (either may be null) and forgets both.
-void FreeRecogniser(ps_decoder_t*& decoder, cmd_ln_t*& config)
+// Frees a recogniser and its settings (either may be null) and forgets both;
+// either was made through the library, which is then not null.
+void FreeRecogniser(const SphinxLibrary* sphinx, ps_decoder_t*& decoder, cmd_ln_t*& config)
 {
     if (decoder != nullptr)
-        ps_free(decoder);
+        sphinx->ps_free(decoder);
     decoder = nullptr;
     if (config != nullptr)
-        cmd_ln_free_r(config);
+        sphinx->cmd_ln_free_r(config);
     config = nullptr;
 }
 
@@ -214,9 +295,14 @@ public:
                     return;
                 }
             }
-            cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", m_Model.acousticModel.c_str(), "-dict",
-                m_Model.dictionary.c_str(), "-logfn", "/dev/null", nullptr);
-            ps_decoder_t* decoder = config != nullptr ? ps_init(config) : nullptr;
+            const SphinxLibrary* sphinx =
+                LoadSphinxLibrary(g_SphinxLibraryOverride.empty() ? kSphinxLibraryName : g_SphinxLibraryOverride);
+            m_Sphinx = sphinx;
+            cmd_ln_t* config = sphinx == nullptr ? nullptr
+                                                 : sphinx->cmd_ln_init(nullptr, sphinx->ps_args(), TRUE, "-hmm",
+                                                       m_Model.acousticModel.c_str(), "-dict",
+                                                       m_Model.dictionary.c_str(), "-logfn", "/dev/null", nullptr);
+            ps_decoder_t* decoder = config != nullptr ? sphinx->ps_init(config) : nullptr;
             m_LoadedConfig = config;
             m_LoadedDecoder = decoder;
             m_LoadDone.store(true, std::memory_order_release);
@@ -397,9 +483,9 @@ private:
             for (size_t at = 0; known && at < form.size();) {
                 const size_t end = std::min(form.find(' ', at), form.size());
                 std::lock_guard<std::mutex> hold(m_DecoderLock);
-                char* phones = ps_lookup_word(m_Decoder, form.substr(at, end - at).c_str());
+                char* phones = m_Sphinx->ps_lookup_word(m_Decoder, form.substr(at, end - at).c_str());
                 known = phones != nullptr;
-                ckd_free(phones);
+                m_Sphinx->ckd_free(phones);
                 at = end + 1;
             }
             if (!known) {
@@ -417,7 +503,8 @@ private:
             return eSpeechOk;
         const std::string jsgf = "#JSGF V1.0;\ngrammar cubbit;\npublic <phrase> = " + vocabulary.grammar + ";\n";
         std::lock_guard<std::mutex> hold(m_DecoderLock);
-        if (ps_set_jsgf_string(m_Decoder, name.c_str(), jsgf.c_str()) != 0 || ps_set_search(m_Decoder, name.c_str()) != 0)
+        if (m_Sphinx->ps_set_jsgf_string(m_Decoder, name.c_str(), jsgf.c_str()) != 0 ||
+            m_Sphinx->ps_set_search(m_Decoder, name.c_str()) != 0)
             return eSpeechBadArgument;
         m_Enabled = name;
         m_Texts = vocabulary.texts;
@@ -437,7 +524,7 @@ private:
             LoadGate().changed.notify_all();
             m_Loader.join();
         }
-        FreeRecogniser(m_LoadedDecoder, m_LoadedConfig);
+        FreeRecogniser(m_Sphinx, m_LoadedDecoder, m_LoadedConfig);
     }
 
     // The worker: reads the source in blocks of 0.1 s, posts the level,
@@ -492,17 +579,17 @@ private:
             if (m_Enabled.empty())
                 continue;
             if (m_Restart && inUtterance) {
-                ps_end_utt(m_Decoder);
+                m_Sphinx->ps_end_utt(m_Decoder);
                 inUtterance = false;
             }
             m_Restart = false;
             if (!inUtterance) {
-                ps_start_utt(m_Decoder);
+                m_Sphinx->ps_start_utt(m_Decoder);
                 inUtterance = true;
                 heardSpeech = false;
             }
-            ps_process_raw(m_Decoder, block.data(), static_cast<size_t>(n), FALSE, FALSE);
-            const bool speech = ps_get_in_speech(m_Decoder) != 0;
+            m_Sphinx->ps_process_raw(m_Decoder, block.data(), static_cast<size_t>(n), FALSE, FALSE);
+            const bool speech = m_Sphinx->ps_get_in_speech(m_Decoder) != 0;
             if (speech)
                 heardSpeech = true;
             else if (heardSpeech)
@@ -516,13 +603,13 @@ private:
     {
         if (!inUtterance)
             return;
-        ps_end_utt(m_Decoder);
+        m_Sphinx->ps_end_utt(m_Decoder);
         inUtterance = false;
         if (!heardSpeech)
             return;
         heardSpeech = false;
         int32_t score = 0;
-        const char* hypothesis = ps_get_hyp(m_Decoder, &score);
+        const char* hypothesis = m_Sphinx->ps_get_hyp(m_Decoder, &score);
         if (hypothesis == nullptr || *hypothesis == '\0')
             return;
         const auto found = m_Texts.find(hypothesis);
@@ -556,7 +643,7 @@ private:
             m_Source.reset();
         }
         m_SourcePaused = false;
-        FreeRecogniser(m_Decoder, m_Config);
+        FreeRecogniser(m_Sphinx, m_Decoder, m_Config);
         m_Vocabularies.clear();
         m_Enabled.clear();
     }
@@ -574,6 +661,9 @@ private:
     // Set (under the gate's lock) when the connection ends: a load still
     // held back does not begin.
     bool m_LoadCancelled = false;
+    // The library, set by the loader thread before it tells that the load
+    // is done; what it made is freed through it.
+    const SphinxLibrary* m_Sphinx = nullptr;
     cmd_ln_t* m_LoadedConfig = nullptr;
     ps_decoder_t* m_LoadedDecoder = nullptr;
     std::atomic<bool> m_DecoderReady{false};
@@ -627,6 +717,15 @@ std::unique_ptr<SpeechBackend> MakeRecogniserSpeechBackend(
     static_cast<void>(makeSource);
     static_cast<void>(model);
     return nullptr;
+#endif
+}
+
+void SetSpeechRecogniserLibraryForTesting(std::string name)
+{
+#if CUBBIT_HAVE_POCKETSPHINX
+    g_SphinxLibraryOverride = std::move(name);
+#else
+    static_cast<void>(name);
 #endif
 }
 

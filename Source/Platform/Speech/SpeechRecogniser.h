@@ -73,6 +73,11 @@ void ReleaseSpeechModelLoads();
 
 // The capture device's source factory, set by the backend that has one
 // (SDL); none by default.
+// The recogniser's library is loaded by this name in place of the packaged
+// one's (empty: the packaged one) from the next model's load on: for tests
+// of a library that does not load.
+void SetSpeechRecogniserLibraryForTesting(std::string name);
+
 void SetSpeechCaptureFactory(std::function<std::unique_ptr<SpeechAudioSource>()> factory);
 // The back end the game starts with: the recogniser when it is built in,
 // its model files are there and a capture source opens; else none.

@@ -1,6 +1,8 @@
 // The game palette: its files, the entries the program fixes, the lookup
 // tables and the colour remap of a port.
 
+#include <climits>
+#include <random>
 #include <set>
 
 #include "DrawPortTestSupport.h"
@@ -272,6 +274,46 @@ TEST_F(PaletteLookupTest, RampLookupAnswersOnlyRampIndices)
     EXPECT_GE(magenta, cFirstRampIndex);
     EXPECT_LE(magenta, cLastRampIndex);
     EXPECT_EQ(XDrawPort::s_ITableRamp.GetSize(), 4096);
+}
+
+// Both inverse tables against a plain search, key by key: the nearest entry
+// of the searched range, the lower index among equals, on palettes with many
+// equal and equally distant colours (channels of few values).
+TEST_F(PaletteLookupTest, EveryKeyGetsTheNearestEntryTheLowestAmongEquals)
+{
+    const auto nearest = [](unsigned key, int first, int last) {
+        const int red = int(key & 15) * 17, green = int((key >> 4) & 15) * 17, blue = int((key >> 8) & 15) * 17;
+        int best = INT32_MAX, found = first;
+        for (int i = first; i <= last; ++i) {
+            const XRGBColor c = ColorOf(i);
+            const int d = (c.red - red) * (c.red - red) + (c.green - green) * (c.green - green) +
+                          (c.blue - blue) * (c.blue - blue);
+            if (d < best) {
+                best = d;
+                found = i;
+            }
+        }
+        return found;
+    };
+    std::mt19937 random(7);
+    TestPaletteColors coarse = GridPalette();
+    for (size_t i = 1; i < 255; ++i)
+        coarse[i] = plat::ColorQuad{uint8_t(random() % 3 * 120), uint8_t(random() % 3 * 127), uint8_t(random() % 2 * 255), 0};
+    TestPaletteColors spread = GridPalette();
+    for (size_t i = 1; i < 255; ++i)
+        spread[i] = plat::ColorQuad{uint8_t(random()), uint8_t(random()), uint8_t(random()), 0};
+    for (const TestPaletteColors& colors : {GridPalette(), coarse, spread}) {
+        Build(colors);
+        std::set<unsigned> fixedKeys;
+        for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 238, 239, 240, 241, 242, 243, 244, 245, 246, 247})
+            fixedKeys.insert(XDrawPort::ColorKey(ColorOf(i).red, ColorOf(i).green, ColorOf(i).blue));
+        for (unsigned key = 0; key < 4096; ++key) {
+            if (fixedKeys.count(key) == 0)
+                ASSERT_EQ(XDrawPort::ITableLookup(key), nearest(key, 1, 254)) << key;
+            const XRGBColor keyColour = Rgb(int(key & 15) * 17, int((key >> 4) & 15) * 17, int((key >> 8) & 15) * 17);
+            ASSERT_EQ(XDrawPort::XRGBToRampIndex(keyColour), nearest(key, cFirstRampIndex, cLastRampIndex)) << key;
+        }
+    }
 }
 
 TEST_F(PaletteLookupTest, DistancesAndSystemColours)

@@ -181,6 +181,33 @@ TEST_F(RecogniserTest, TheModelLoadsOnlyOnceTheHoldIsLifted)
     EXPECT_TRUE(session.GetIsConnected());
 }
 
+// The recogniser's library is loaded with the first model, after the
+// connection answered: one that does not load is told on the standard
+// error and ends the connection as a model that does not load does.
+TEST_F(RecogniserTest, ALibraryThatDoesNotLoadEndsTheConnectionWithAMessage)
+{
+    const std::string wave = (fs::path(CUBBIT_SPEECH_WAVE_DIR) / "bouncy_ball.wav").string();
+    if (!fs::exists(wave) || !fs::exists(plat::DefaultSpeechModelPaths().dictionary))
+        GTEST_SKIP() << "no spoken phrase or no packaged model";
+    struct Restore {
+        ~Restore() { plat::SetSpeechRecogniserLibraryForTesting(""); }
+    } restore;
+    plat::SetSpeechRecogniserLibraryForTesting("libcubbit-no-such-recogniser.so.3");
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(Start(wave), 0) << "connecting answers before the library is needed";
+    VoiceRec& session = VoiceRec::self();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (session.GetIsConnected() && std::chrono::steady_clock::now() < until) {
+        testsupport::DispatchPendingSpeech();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(session.GetIsConnected());
+    EXPECT_NE(told.find("the speech recogniser's library libcubbit-no-such-recogniser.so.3 cannot be loaded"),
+        std::string::npos)
+        << told;
+}
+
 TEST_F(RecogniserTest, MissingModelIsNotInstalled)
 {
     EXPECT_EQ(Start("/nonexistent.wav", {"/nonexistent/model", "/nonexistent/dict"}), plat::eSpeechNotInstalled);
