@@ -693,10 +693,16 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
     bool reached = false;
     bool taken = false;
+    // The picture of the reach: its arm well out.
+    constexpr int cReachShotFrame = 8;
+    int reachingFrames = 0;
     for (int i = 0; i < 14 * 60 && !taken; ++i) {
         if (!goals.GetGoalProcessing() && goals.GetActiveGoalToken()->m_Index == eBabyGoal_ReactToCursorHeldSprite)
             goals.SetGoalProcessing(true);
-        reached = reached || baby->GetCurState() == eBabyState_ReachOutForCursorHeldSprite;
+        const bool reaching = baby->GetCurState() == eBabyState_ReachOutForCursorHeldSprite;
+        reached = reached || reaching;
+        if (reaching && ++reachingFrames == cReachShotFrame)
+            ShotIfAsked("CUBBIT_REACHES_SHOT");
         if (ZuraSprite::s_UserGrab.Get() == bell) {
             const int hand = baby->MapFromUBall(BabyStateReachOutForCursorHeldSprite::cHandBall);
             holdAt(reached ? baby->GetBallPoint(hand) : baby->GetMouthPoint());
@@ -1692,7 +1698,9 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
             EXPECT_TRUE(allowed->second.count(sound->second)) << "voice " << voice << " sound " << sound->second;
         }
         plays = n;
-        if (falling && baby->m_tearsWelling && !shot) {
+        // The picture: the first frame whose tears well up, the face still
+        // turned to the player.
+        if (welled && !shot) {
             shot = true;
             ShotIfAsked("CUBBIT_CRYING_SHOT");
         }
