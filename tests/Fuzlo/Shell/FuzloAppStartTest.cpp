@@ -614,10 +614,12 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
     baby->NewState(eBabyState_None);
     baby->SetFreeToAutoLook(eLook_Held);
-    // A toy the player holds out just above the baby: in the hand, the left
-    // button held down (let go, the frame drops it).
-    auto* toy = new ZuraSprite;
-    toy->SetAdjValue(eAdjType, 6);
+    // A toy the player holds out just above the baby, the ball from the toy
+    // closet's module: in the hand, the left button held down (let go, the
+    // frame drops it).
+    auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Ball.toy", 0));
+    ASSERT_NE(toy, nullptr);
+    toy->InitToy(true, nullptr);
     const XRect body = baby->GetDrawRect();
     const XPoint above((body.left + body.right) / 2, body.top - 20);
     toy->SetDrawPoint(above);
@@ -641,6 +643,9 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     while (baby->GetDivertedAttentionSprite() == toy && frames < 100) {
         g_FuzloApp.DoWM_TIMER();
         ++frames;
+        // The picture: the head turned up to the toy.
+        if (frames == 2)
+            ShotIfAsked("CUBBIT_LOOKS_AT_TOY_SHOT");
     }
     EXPECT_LE(frames, 57);
     // Held on, the same toy is not reported again within 70 ticks of its
@@ -656,7 +661,8 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
     g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(ZuraSprite::s_UserGrab.Get(), nullptr) << "let go";
-    delete toy;
+    toy->SetShouldIBeDeleted(true);
+    g_FuzloApp.DoWM_TIMER();
 
     // A voice: another baby's name turns it to the player; its own name is
     // heard as its own.
