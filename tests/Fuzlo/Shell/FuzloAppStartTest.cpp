@@ -1989,6 +1989,10 @@ TEST_F(WholeProgramTest, DraggingTheEnergySliderDownMakesTheBabysFaceTired)
     for (int i = 0; i < 300; ++i) {
         g_FuzloApp.DoWM_TIMER();
         ASSERT_NE(eyelids(), cTiredEyelids) << i;
+        // The picture of the rested face: the baby sitting turned to the
+        // player, its eyes wide open.
+        if (i == 80)
+            ShotIfAsked("CUBBIT_RESTED_SHOT");
     }
 
     // The drag, as the slider's widget reports it to its window.
@@ -2012,6 +2016,16 @@ TEST_F(WholeProgramTest, DraggingTheEnergySliderDownMakesTheBabysFaceTired)
         droop = std::max(droop, baby->GetFudger(rEyelidHeight).GetCurVal());
     }
     EXPECT_GE(droop, 50);
+    // The picture of the tired face, when asked: the baby kept from its
+    // goals, idling where it is, sits turned to the player a few seconds on.
+    if (std::getenv("CUBBIT_TIRED_SHOT") != nullptr) {
+        baby->GetGoalManager()->SetGoalProcessingFlag(false);
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby->NewState(eBabyState_None);
+        for (int i = 0; i < 66; ++i)
+            g_FuzloApp.DoWM_TIMER();
+        ShotIfAsked("CUBBIT_TIRED_SHOT");
+    }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
