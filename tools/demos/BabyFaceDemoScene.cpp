@@ -48,9 +48,13 @@ constexpr int cFaceDemoBandColour = FaceDemoRamp(8, 4);
 constexpr int cFaceDemoCornerColour = FaceDemoRamp(5, 4);
 constexpr int cFaceDemoLineHeight = 16;
 // Where the baby sits, where the toy lands and the floor point of the walk.
-constexpr XPoint cFaceDemoBabyAt(420, 600);
-constexpr XPoint cFaceDemoToyAt(760, 610);
-constexpr XPoint cFaceDemoFloorPoint(260, 640);
+// The baby sits far enough back for its crying figure to stay in the
+// window; the floor point and the toy lie at opposite sides of the room,
+// each well beyond the walks' 200-pixel arrival from where the baby's idles
+// have shifted it by then, so each click starts a crawl.
+constexpr XPoint cFaceDemoBabyAt(420, 500);
+constexpr XPoint cFaceDemoToyAt(120, 560);
+constexpr XPoint cFaceDemoFloorPoint(880, 560);
 // How near the toy's draw point a click counts as on the toy.
 constexpr int cFaceDemoToyReach = 24;
 // Game ticks per frame (the frame tick runs 14 a second).

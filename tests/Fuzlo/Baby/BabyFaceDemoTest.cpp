@@ -61,6 +61,7 @@ protected:
         std::set<int> voiceActions;
         bool welled = false;
         bool tearsLeftLimbo = false;
+        bool outOfWindow = false;
         int stageAfterSoothing = 0;
         std::vector<int> sounds;
         std::vector<int> soundActions;
@@ -100,6 +101,10 @@ TEST_F(BabyFaceDemoTest, FacesFollowTheFeelingsTheCryingIsHeardAndClicksStartWal
         const int voiceBefore = baby.GetCloneBlock().m_TrackAction[0];
         scene.Step();
         ASSERT_TRUE(scene.ShowFrame());
+        // The whole figure stays in the window, sitting, crying or crawling.
+        const XRect body = baby.GetDrawRect();
+        seen.outOfWindow = seen.outOfWindow || body.left < 0 || body.top < 0 ||
+                           body.right > cBabyFaceDemoWidth || body.bottom > cBabyFaceDemoHeight;
         if (baby.m_cryingStage != -1) {
             seen.phases.insert(baby.m_cryingPhase);
             seen.welled = seen.welled || baby.m_tearsWelling;
@@ -165,6 +170,7 @@ TEST_F(BabyFaceDemoTest, FacesFollowTheFeelingsTheCryingIsHeardAndClicksStartWal
     EXPECT_TRUE(seen.voiceActions.count(112));
     EXPECT_TRUE(seen.voiceActions.count(105) || seen.voiceActions.count(107));
     EXPECT_EQ(seen.stageAfterSoothing, -1);
+    EXPECT_FALSE(seen.outOfWindow);
     // Every sound the device played is its voice action's, in order.
     ASSERT_FALSE(seen.sounds.empty());
     for (size_t i = 0; i < seen.sounds.size(); ++i) {

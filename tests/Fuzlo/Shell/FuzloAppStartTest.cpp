@@ -614,10 +614,12 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
     baby->NewState(eBabyState_None);
     baby->SetFreeToAutoLook(eLook_Held);
-    // A toy the player holds out just above the baby: in the hand, the left
-    // button held down (let go, the frame drops it).
-    auto* toy = new ZuraSprite;
-    toy->SetAdjValue(eAdjType, 6);
+    // A toy the player holds out just above the baby, the ball from the toy
+    // closet's module: in the hand, the left button held down (let go, the
+    // frame drops it).
+    auto* toy = dynamic_cast<ToySprite*>(XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Ball.toy", 0));
+    ASSERT_NE(toy, nullptr);
+    toy->InitToy(true, nullptr);
     const XRect body = baby->GetDrawRect();
     const XPoint above((body.left + body.right) / 2, body.top - 20);
     toy->SetDrawPoint(above);
@@ -641,6 +643,9 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     while (baby->GetDivertedAttentionSprite() == toy && frames < 100) {
         g_FuzloApp.DoWM_TIMER();
         ++frames;
+        // The picture: the head turned up to the toy.
+        if (frames == 2)
+            ShotIfAsked("CUBBIT_LOOKS_AT_TOY_SHOT");
     }
     EXPECT_LE(frames, 57);
     // Held on, the same toy is not reported again within 70 ticks of its
@@ -656,7 +661,8 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
     g_FuzloApp.DoWM_TIMER();
     EXPECT_EQ(ZuraSprite::s_UserGrab.Get(), nullptr) << "let go";
-    delete toy;
+    toy->SetShouldIBeDeleted(true);
+    g_FuzloApp.DoWM_TIMER();
 
     // A voice: another baby's name turns it to the player; its own name is
     // heard as its own.
@@ -693,10 +699,16 @@ TEST_F(WholeProgramTest, TheBabyTurnsItsHeadToAToyHeldOutAndToAVoice)
     g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
     bool reached = false;
     bool taken = false;
+    // The picture of the reach: its arm well out.
+    constexpr int cReachShotFrame = 8;
+    int reachingFrames = 0;
     for (int i = 0; i < 14 * 60 && !taken; ++i) {
         if (!goals.GetGoalProcessing() && goals.GetActiveGoalToken()->m_Index == eBabyGoal_ReactToCursorHeldSprite)
             goals.SetGoalProcessing(true);
-        reached = reached || baby->GetCurState() == eBabyState_ReachOutForCursorHeldSprite;
+        const bool reaching = baby->GetCurState() == eBabyState_ReachOutForCursorHeldSprite;
+        reached = reached || reaching;
+        if (reaching && ++reachingFrames == cReachShotFrame)
+            ShotIfAsked("CUBBIT_REACHES_SHOT");
         if (ZuraSprite::s_UserGrab.Get() == bell) {
             const int hand = baby->MapFromUBall(BabyStateReachOutForCursorHeldSprite::cHandBall);
             holdAt(reached ? baby->GetBallPoint(hand) : baby->GetMouthPoint());
@@ -1692,7 +1704,9 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
             EXPECT_TRUE(allowed->second.count(sound->second)) << "voice " << voice << " sound " << sound->second;
         }
         plays = n;
-        if (falling && baby->m_tearsWelling && !shot) {
+        // The picture: the first frame whose tears well up, the face still
+        // turned to the player.
+        if (welled && !shot) {
             shot = true;
             ShotIfAsked("CUBBIT_CRYING_SHOT");
         }
@@ -1975,6 +1989,10 @@ TEST_F(WholeProgramTest, DraggingTheEnergySliderDownMakesTheBabysFaceTired)
     for (int i = 0; i < 300; ++i) {
         g_FuzloApp.DoWM_TIMER();
         ASSERT_NE(eyelids(), cTiredEyelids) << i;
+        // The picture of the rested face: the baby sitting turned to the
+        // player, its eyes wide open.
+        if (i == 80)
+            ShotIfAsked("CUBBIT_RESTED_SHOT");
     }
 
     // The drag, as the slider's widget reports it to its window.
@@ -1998,6 +2016,16 @@ TEST_F(WholeProgramTest, DraggingTheEnergySliderDownMakesTheBabysFaceTired)
         droop = std::max(droop, baby->GetFudger(rEyelidHeight).GetCurVal());
     }
     EXPECT_GE(droop, 50);
+    // The picture of the tired face, when asked: the baby kept from its
+    // goals, idling where it is, sits turned to the player a few seconds on.
+    if (std::getenv("CUBBIT_TIRED_SHOT") != nullptr) {
+        baby->GetGoalManager()->SetGoalProcessingFlag(false);
+        baby->GetGoalManager()->DeleteAllGoalsBeyondIndex(-1, true);
+        baby->NewState(eBabyState_None);
+        for (int i = 0; i < 66; ++i)
+            g_FuzloApp.DoWM_TIMER();
+        ShotIfAsked("CUBBIT_TIRED_SHOT");
+    }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
