@@ -107,9 +107,31 @@ void CursorSprite::MovePointer(const XPoint& p)
 
 XPoint CursorSprite::SetDrawPointForSpriteOnly(const XPoint& point)
 {
+    const bool wasClean = !m_Dirty && !m_BlitFull && GetDrawDirt().GetN() == 0;
     // Saturated: a pointer far outside the window cannot overflow the
     // rectangle's edges.
-    return ZuraSprite::SetDrawPoint(ClampPoint(point));
+    const XPoint placed = ZuraSprite::SetDrawPoint(ClampPoint(point));
+    m_PlacingMayBeMoot = wasClean && s_KeepUnchangedClean;
+    if (m_PlacingMayBeMoot) {
+        m_PlacingDirtMarks = m_DirtMarks;
+        m_DirtMayBeMoot = true;
+    }
+    return placed;
+}
+
+void CursorSprite::SettleDirt()
+{
+    if (!m_PlacingMayBeMoot) {
+        ZuraSprite::SettleDirt();
+        return;
+    }
+    m_PlacingMayBeMoot = false;
+    m_DirtMayBeMoot = false;
+    // A hand that moved keeps its dirt, as it always did.
+    if (m_DirtMarks == m_PlacingDirtMarks && GetDrawRect() == GetOldRect() && GetDrawDirt().GetN() == 0) {
+        m_Dirty = false;
+        m_BlitFull = false;
+    }
 }
 
 XPoint CursorSprite::SetDrawPoint(const XPoint& point)

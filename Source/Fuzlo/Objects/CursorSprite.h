@@ -68,6 +68,10 @@ public:
     // The pointer moves to the point first.
     XPoint SetDrawPoint(const XPoint& point) override;
     void Draw(const XRect*, const XRect*, XDrawPort*, EStackDraw) override {}
+    // The hand draws nothing: standing where it stood when last drawn, with
+    // nothing else marking it since the frame placed it, it takes back the
+    // dirt of that placing, so a resting pointer redraws nothing under it.
+    void SettleDirt() override;
     int16_t GetClassID() const override { return cClassID; }
     // Nothing can be dropped into the hand.
     EDrop GetDropTest(const ZuraSprite&) const override { return 0; }
@@ -120,6 +124,11 @@ public:
     zqvector_safe<BabyInOtherRoomEntry> m_CribList;
 
 private:
+    // Set when the frame's placing found the hand clean: the dirt marks
+    // that placing left, for SettleDirt.
+    bool m_PlacingMayBeMoot = false;
+    uint32_t m_PlacingDirtMarks = 0;
+
     void SimulateCrib();
     // Moves the real pointer (only while the main window is in front).
     static void MovePointer(const XPoint& p);

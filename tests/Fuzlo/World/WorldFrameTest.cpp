@@ -433,4 +433,111 @@ TEST_F(WorldFrameTest, TheMirrorShowsEachFrameWhatAWholeTakeEveryFrameShows)
     EXPECT_LT(changesTaken * 4, wholeTaken);
 }
 
+// A block that counts its draws.
+class CountedBlock : public Block {
+public:
+    CountedBlock(const char* name, WorldLogLines* log, LogKind kind) : Block(name, log, kind) {}
+    void Draw(const XRect* clip, const XRect* rect, XDrawPort* port, EStackDraw pass) override
+    {
+        ++m_Draws;
+        Block::Draw(clip, rect, port, pass);
+    }
+    int m_Draws = 0;
+};
+
+// The hand draws nothing. Resting over a block, it redraws nothing under it
+// after the frame that brought it there; moving, it still does. Frame by
+// frame, the screen shows the very pixels of the hand dirty every frame,
+// while it rests, moves, rests again, and while the block under it changes.
+TEST_F(WorldFrameTest, AHandRestingOverAnObjectRedrawsNothingAndTheScreenStaysTheSame)
+{
+    auto* hand = static_cast<CursorSprite*>(g_CursorSprite);
+    ASSERT_NE(hand, nullptr);
+    g_Oberon.MoveZuraToHere(*hand, -1);
+    CountedBlock* block = Make<CountedBlock>("block", *m_Room);
+    block->SetPhysical(false);
+    block->SetDrawRect(XRect(100, 100, 200, 200));
+    ASSERT_FALSE(XDrawPort::OpenScreenDrawPort());
+    XDrawPort& screen = *XDrawPort::theirScreenDrawPort;
+    XDrawPort copy;
+    const XRect area(0, 0, 300, 300);
+    copy.XInitPort(&area, 8, false, true, false);
+    const auto shown = [&] {
+        screen.XCopyBits(&copy, &area, &area, eBrushType_Copy);
+        uint64_t hash = 14695981039346656037ull;
+        for (int y = 0; y < area.bottom; ++y) {
+            const unsigned char* row = copy.GetBits() + y * copy.GetRowBytes();
+            for (int x = 0; x < area.right; ++x)
+                hash = (hash ^ row[x]) * 1099511628211ull;
+        }
+        return hash;
+    };
+    struct Step {
+        const char* what;
+        int frames;
+        XPoint mouse, by;
+        bool recolor;
+    };
+    const Step steps[] = {
+        {"resting over the block", 8, {150, 150}, {0, 0}, false},
+        {"moving across it", 6, {120, 130}, {7, 3}, false},
+        {"resting again", 6, {170, 140}, {0, 0}, false},
+        {"resting while the block changes", 4, {170, 140}, {0, 0}, true},
+        {"resting off the block", 4, {250, 250}, {0, 0}, false},
+    };
+    struct Frame {
+        uint64_t shown;
+        int draws;
+    };
+    struct KeepCleanReset {
+        ~KeepCleanReset() { XSprite::s_KeepUnchangedClean = true; }
+    } reset;
+    const auto run = [&](bool keepClean) {
+        XSprite::s_KeepUnchangedClean = keepClean;
+        g_Stage->SetDirty(true);
+        block->m_Color = 40;
+        std::vector<Frame> frames;
+        for (const Step& step : steps) {
+            for (int f = 0; f < step.frames; ++f) {
+                hand->SetDrawPointForSpriteOnly(XPoint(step.mouse.x + f * step.by.x, step.mouse.y + f * step.by.y));
+                if (step.recolor) {
+                    block->m_Color += 9;
+                    block->SetDirty(true);
+                }
+                const int before = block->m_Draws;
+                g_Oberon.Run();
+                frames.push_back({shown(), block->m_Draws - before});
+            }
+        }
+        return frames;
+    };
+    const std::vector<Frame> redrawn = run(false);
+    const std::vector<Frame> kept = run(true);
+    XDrawPort::CloseScreenDrawPort();
+
+    ASSERT_EQ(kept.size(), redrawn.size());
+    size_t first = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (size_t f = first; f < first + size_t(step.frames); ++f)
+            EXPECT_EQ(kept[f].shown, redrawn[f].shown) << "frame " << f;
+        first += size_t(step.frames);
+    }
+    // Resting: drawn at the first frame (the whole window), then never
+    // again; the hand dirty every frame redrew the block every frame.
+    for (size_t f = 1; f < 8; ++f) {
+        EXPECT_EQ(kept[f].draws, 0) << "frame " << f;
+        EXPECT_GT(redrawn[f].draws, 0) << "frame " << f;
+    }
+    // Moving across it, the hand's dirt redraws it as before.
+    for (size_t f = 9; f < 14; ++f)
+        EXPECT_GT(kept[f].draws, 0) << "frame " << f;
+    // Resting again after the first frame there; redrawn when it changes.
+    for (size_t f = 15; f < 20; ++f)
+        EXPECT_EQ(kept[f].draws, 0) << "frame " << f;
+    for (size_t f = 20; f < 24; ++f)
+        EXPECT_GT(kept[f].draws, 0) << "frame " << f;
+    EXPECT_NE(kept[23].shown, kept[19].shown);
+}
+
 } // namespace
