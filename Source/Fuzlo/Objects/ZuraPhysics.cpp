@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <optional>
 
@@ -269,13 +270,118 @@ void ZuraSprite::DoPhysics()
 
 // ---- room physics ----
 
+bool ZuraSprite::CountsTowardStack(ZuraSprite* o, const XRect& stackFor, XRect& lev)
+{
+    // The tests are questions without side effects, so their order does not
+    // change the answer: the depth order, which turns away about half of a
+    // crowded room, comes first, the rectangle after.
+    if (o == this || o == g_CursorSprite || !GetIsBefore(*o) || o->GetShouldIBeDeleted() || o->GetSpeed() >= 1.0)
+        return false;
+    lev = o->GetLevitateRect();
+    if (!Overlaps(lev, stackFor) || AllZero(lev))
+        return false;
+    const int type = o->GetAdjValue(eAdjType);
+    if ((type == 4 || type == 5) && o != g_Case.Get())
+        return false;
+    return !(o->GetRooted() || o->GetAdjValue(eAdjVoda) == 40 || o == s_UserGrab.Get());
+}
+
+int64_t ZuraSprite::SettleOrdinalLimit()
+{
+    // When the depth order is the plain comparison of z ordinals
+    // (GetIsBefore not overridden: the base notes that it ran, and no object
+    // is before itself), the index leaves out the objects that are not
+    // behind this one without reading them.
+    m_IsBeforeProbe = false;
+    const bool plainOrder = !GetIsBefore(*this) && m_IsBeforeProbe;
+    return plainOrder ? int64_t{m_ZOrdinal} : HostXIndex::cAnyOrdinal;
+}
+
+// Most objects of a room lie still most of the time, and their pass only
+// confirms that: it moves nothing and changes no mode unless a wall, the
+// back edge or the floor's curve turns the angle, the floor line drops
+// below the object, something behind it reaches far enough below it to
+// settle over, or it lies outside the window. Those tests are made here in
+// the pass's own terms (the settle search keeps its memo); friction,
+// gravity, density, the surface's bounce and the ledge list, which such an
+// object does not read, are not looked up. Any other state (moving, just
+// dropped, a fresh start, a bounce noise due, a remainder, an angle not yet
+// normalised, an own levitating test) takes the whole pass.
+bool ZuraSprite::RestsUntouched(Area* area)
+{
+    const bool floor = m_PhysicsMode == ePhysicsMode_Floor;
+    if (!floor && m_PhysicsMode != ePhysicsMode_Ledge)
+        return false;
+    if (m_Speed != 0.0 || m_Fraction[0] != 0.0 || m_Fraction[1] != 0.0 || m_Reset2DRect || m_BounceSoundDue ||
+        (floor && !GetBounceable()) || GetDropped())
+        return false;
+    // The pass normalises the angle; the same bits (not merely an equal
+    // value: a zero's sign) leave it as it is.
+    const double normal = NormalisedRadians(m_Angle);
+    if (std::memcmp(&normal, &m_Angle, sizeof normal) != 0)
+        return false;
+
+    const XRect r = GetDrawRect();
+    XRect S = ShellRect();
+    const int64_t horizon = static_cast<int64_t>(GetLowestHorizonAt(r.left, r.right)) + GetAdjValue(eAdjThickness);
+    const int64_t H = std::clamp<int64_t>(horizon, -int64_t{cCoordLimit}, static_cast<int64_t>(S.bottom) - 4);
+    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_wantBannerHelp)
+        S.bottom -= 35;
+
+    if (floor) {
+        // The walls, the back edge and the floor's curve leave the angle.
+        const XRect W(S.left - 100, S.top - 100, S.right + 100, S.bottom + 100);
+        if ((r.bottom > W.bottom && m_Angle >= 0.0 && m_Angle <= cPi) ||
+            (r.right > W.right && m_Angle >= -cPi / 2 && m_Angle < cPi / 2) ||
+            (r.top < W.top && m_Angle >= -cPi && m_Angle <= 0.0) ||
+            (r.left < W.left && (m_Angle <= -cPi / 2 || m_Angle >= cPi / 2)) ||
+            (r.top < H && m_Angle >= -cPi && m_Angle <= 0.0) ||
+            (r.top > H && m_Angle > -cPi + 0.15 && m_Angle < -0.15))
+            return false;
+        // The 2-D rectangle is already the draw rectangle; the object does
+        // not lie above the floor line off a ledge.
+        if (!(m_2DRect == r) || (AllZero(m_LedgeRect) && r.bottom < H))
+            return false;
+        // Nothing behind it to settle over.
+        if (this != g_Case.Get() && r.bottom > H) {
+            m_LevitatingProbe = false;
+            XRect none;
+            if (IsLevitatingOverCase(none) || !m_LevitatingProbe)
+                return false;
+            if (m_NoLevitateFrames <= 0 && area != nullptr) {
+                const int64_t reach = int64_t{r.bottom} + 10;
+                XRect part;
+                if (area->GetHostXIndex().FindNear(
+                        r, SettleOrdinalLimit(), reach,
+                        [&](ZuraSprite* o) { return CountsTowardStack(o, r, part) && int64_t{part.bottom} >= reach; },
+                        g_KeepSettleSearches ? &m_SettleMemo : nullptr))
+                    return false;
+            }
+        }
+    } else if (r.bottom != m_LedgeRect.bottom) {
+        return false;
+    }
+    // Inside the window: no rescue.
+    if (!m_NoOffscreenRescue) {
+        const XRect grab = GetGrabRect();
+        if (grab.right <= S.left || grab.left >= S.right || grab.top >= S.bottom)
+            return false;
+    }
+    m_Falling = false;
+    m_Speed = 0.0;
+    m_Fraction[0] = m_Fraction[1] = 0.0;
+    return true;
+}
+
 void ZuraSprite::DoDefaultPhysics(bool reset)
 {
     m_PhysicsRestarts = 0;
+    Area* area = CurrentArea();
+    if (!reset && g_SkipRestingPhysics && RestsUntouched(area))
+        return;
     if (!GetBounceable() && m_PhysicsMode == ePhysicsMode_Floor)
         m_PhysicsMode = ePhysicsMode_Airborne;
 
-    Area* area = CurrentArea();
     const bool isChest = this == g_Case.Get();
     // Every ledge search of this call appends here; the first match wins.
     // Made by the first search: most calls (an object at rest) make none.
@@ -324,31 +430,8 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
         bool stackDone = false;
         const XRect stackFor = r;
         // The object's levitate rectangle when it counts toward the stack.
-        // The tests are questions without side effects, so their order
-        // does not change the answer: the depth order, which turns away
-        // about half of a crowded room, comes first, the rectangle after.
-        auto stackPart = [&](ZuraSprite* o, XRect& lev) {
-            if (o == this || o == g_CursorSprite || !GetIsBefore(*o) || o->GetShouldIBeDeleted() ||
-                o->GetSpeed() >= 1.0)
-                return false;
-            lev = o->GetLevitateRect();
-            if (!Overlaps(lev, stackFor) || AllZero(lev))
-                return false;
-            const int type = o->GetAdjValue(eAdjType);
-            if ((type == 4 || type == 5) && o != g_Case.Get())
-                return false;
-            return !(o->GetRooted() || o->GetAdjValue(eAdjVoda) == 40 || o == s_UserGrab.Get());
-        };
-        // The depth order's limit for the index: when the order is the plain
-        // comparison of z ordinals (GetIsBefore not overridden: the base
-        // notes that it ran, and no object is before itself), the index
-        // leaves out the objects that are not behind this one without
-        // reading them.
-        auto behindLimit = [&]() {
-            m_IsBeforeProbe = false;
-            const bool plainOrder = !GetIsBefore(*this) && m_IsBeforeProbe;
-            return plainOrder ? int64_t{m_ZOrdinal} : HostXIndex::cAnyOrdinal;
-        };
+        auto stackPart = [&](ZuraSprite* o, XRect& lev) { return CountsTowardStack(o, stackFor, lev); };
+        auto behindLimit = [&]() { return SettleOrdinalLimit(); };
         auto stack = [&]() -> XRect& {
             if (stackDone)
                 return U;

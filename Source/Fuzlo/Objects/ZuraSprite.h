@@ -558,6 +558,18 @@ private:
     // index's bands, kept while nothing there changes.
     HostXIndexMemo m_SettleMemo;
 
+    // Whether `o` counts toward the stack rectangle of this object's
+    // settle search for the working rectangle `stackFor`; its levitate
+    // rectangle in `lev` when it gets that far. A question without effects.
+    bool CountsTowardStack(ZuraSprite* o, const XRect& stackFor, XRect& lev);
+    // The z ordinal the room's index may stop at for this object's settle
+    // search: its own under the plain depth order, else no limit.
+    int64_t SettleOrdinalLimit();
+    // The room physics pass of an object lying still on the floor or its
+    // ledge, when the pass would change nothing: true, with the pass's few
+    // writes made; false, with nothing changed, when the whole pass must run.
+    bool RestsUntouched(Area* area);
+
     // The release step of RunClicks: velocity from the mouse and the drop
     // tests below the throw speed.
     void ReleaseFromCursor();
