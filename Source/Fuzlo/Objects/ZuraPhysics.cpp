@@ -307,7 +307,7 @@ int64_t ZuraSprite::SettleOrdinalLimit()
 // object does not read, are not looked up. Any other state (moving, just
 // dropped, a fresh start, a bounce noise due, a remainder, an angle not yet
 // normalised, an own levitating test) takes the whole pass.
-bool ZuraSprite::RestsUntouched(Area* area)
+bool ZuraSprite::RestsUntouched(Area* area, std::optional<SettleFound>& found)
 {
     const bool floor = m_PhysicsMode == ePhysicsMode_Floor;
     if (!floor && m_PhysicsMode != ePhysicsMode_Ledge)
@@ -354,8 +354,10 @@ bool ZuraSprite::RestsUntouched(Area* area)
                 if (area->GetHostXIndex().FindNear(
                         r, SettleOrdinalLimit(), reach,
                         [&](ZuraSprite* o) { return CountsTowardStack(o, r, part) && int64_t{part.bottom} >= reach; },
-                        g_KeepSettleSearches ? &m_SettleMemo : nullptr))
+                        g_KeepSettleSearches ? &m_SettleMemo : nullptr)) {
+                    found = SettleFound{r, part};
                     return false;
+                }
             }
         }
     } else if (r.bottom != m_LedgeRect.bottom) {
@@ -377,7 +379,10 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
 {
     m_PhysicsRestarts = 0;
     Area* area = CurrentArea();
-    if (!reset && g_SkipRestingPhysics && RestsUntouched(area))
+    // What the short pass's settle search found, for the same question in
+    // the whole pass.
+    std::optional<SettleFound> settleFound;
+    if (!reset && g_SkipRestingPhysics && RestsUntouched(area, settleFound))
         return;
     if (!GetBounceable() && m_PhysicsMode == ePhysicsMode_Floor)
         m_PhysicsMode = ePhysicsMode_Airborne;
@@ -467,10 +472,15 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                         return false;
                     const int64_t reach = int64_t{stackFor.bottom} + 10;
                     XRect part;
-                    const bool any = area->GetHostXIndex().FindNear(
-                        stackFor, behindLimit(), reach,
-                        [&](ZuraSprite* o) { return stackPart(o, part) && int64_t{part.bottom} >= reach; },
-                        g_KeepSettleSearches ? &m_SettleMemo : nullptr);
+                    // Asked already this call for this rectangle: the same
+                    // walk would find the same part first.
+                    const bool any =
+                        settleFound && settleFound->r == stackFor
+                            ? (part = settleFound->part, true)
+                            : area->GetHostXIndex().FindNear(
+                                  stackFor, behindLimit(), reach,
+                                  [&](ZuraSprite* o) { return stackPart(o, part) && int64_t{part.bottom} >= reach; },
+                                  g_KeepSettleSearches ? &m_SettleMemo : nullptr);
                     if (!any)
                         return false;
                     if (!readsUnion)
