@@ -13,7 +13,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <numbers>
 #include <optional>
 
@@ -78,6 +77,38 @@ double FloatRange(double v)
     if (std::isnan(v))
         return 0.0;
     return std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX));
+}
+
+// The floor mode's turns of the angle (already normalised) of an object
+// with rectangle `r` inside the walls `W` over the floor line `H`: the
+// walls, each tested with the angle the one before left, the back edge, and
+// the floor's curve for an object rolling up it.
+double FloorModeAngle(double angle, double speed, const XRect& r, const XRect& W, int64_t H)
+{
+    if (r.bottom > W.bottom && angle >= 0.0 && angle <= cPi)
+        angle = -angle;
+    if (r.right > W.right && angle >= -cPi / 2 && angle < cPi / 2)
+        angle = -angle - cPi;
+    if (r.top < W.top && angle >= -cPi && angle <= 0.0)
+        angle = -angle;
+    if (r.left < W.left && (angle <= -cPi / 2 || angle >= cPi / 2))
+        angle = -angle - cPi;
+    angle = NormalisedRadians(angle);
+    // The back edge.
+    if (r.top < H && angle >= -cPi && angle <= 0.0)
+        angle = -angle;
+    // Rolling up the floor curves toward the nearer side; straight up
+    // curves right.
+    if (r.top > H && angle > -cPi + 0.15 && angle < -0.15) {
+        const double t = std::fabs(std::sin(angle) * speed) / 700.0 +
+                         13.0 / (static_cast<double>(r.top - H) + 10.0);
+        if (angle >= -cPi / 2)
+            angle = angle + t * std::sin(-angle);
+        else
+            angle = angle - t * std::sin(-angle);
+        angle = NormalisedRadians(angle);
+    }
+    return angle;
 }
 
 Area* CurrentArea()
@@ -298,15 +329,16 @@ int64_t ZuraSprite::SettleOrdinalLimit()
 }
 
 // Most objects of a room lie still most of the time, and their pass only
-// confirms that: it moves nothing and changes no mode unless a wall, the
-// back edge or the floor's curve turns the angle, the floor line drops
-// below the object, something behind it reaches far enough below it to
-// settle over, or it lies outside the window. Those tests are made here in
-// the pass's own terms (the settle search keeps its memo); friction,
+// confirms that: it moves nothing and changes no mode unless the floor line
+// drops below the object, something behind it reaches far enough below it
+// to settle over, or it lies outside the window. Those tests are made here
+// in the pass's own terms (the settle search keeps its memo), and the
+// angle is turned as the walls, the back edge and the floor's curve turn
+// it (at speed 0 it moves nothing); friction,
 // gravity, density, the surface's bounce and the ledge list, which such an
 // object does not read, are not looked up. Any other state (moving, just
-// dropped, a fresh start, a bounce noise due, a remainder, an angle not yet
-// normalised, an own levitating test) takes the whole pass.
+// dropped, a fresh start, a bounce noise due, a remainder, an own
+// levitating test) takes the whole pass.
 bool ZuraSprite::RestsUntouched(Area* area, std::optional<SettleFound>& found)
 {
     const bool floor = m_PhysicsMode == ePhysicsMode_Floor;
@@ -315,11 +347,11 @@ bool ZuraSprite::RestsUntouched(Area* area, std::optional<SettleFound>& found)
     if (m_Speed != 0.0 || m_Fraction[0] != 0.0 || m_Fraction[1] != 0.0 || m_Reset2DRect || m_BounceSoundDue ||
         (floor && !GetBounceable()) || GetDropped())
         return false;
-    // The pass normalises the angle; the same bits (not merely an equal
-    // value: a zero's sign) leave it as it is.
-    const double normal = NormalisedRadians(m_Angle);
-    if (std::memcmp(&normal, &m_Angle, sizeof normal) != 0)
-        return false;
+    // The pass normalises the angle; in floor mode the walls, the back edge
+    // and the floor's curve may turn it (an object at rest with its top
+    // above the floor line turns a zero angle's sign every pass). It is
+    // turned here the same way: at speed 0 the angle moves nothing.
+    double angle = NormalisedRadians(m_Angle);
 
     const XRect r = GetDrawRect();
     XRect S = ShellRect();
@@ -329,15 +361,8 @@ bool ZuraSprite::RestsUntouched(Area* area, std::optional<SettleFound>& found)
         S.bottom -= 35;
 
     if (floor) {
-        // The walls, the back edge and the floor's curve leave the angle.
         const XRect W(S.left - 100, S.top - 100, S.right + 100, S.bottom + 100);
-        if ((r.bottom > W.bottom && m_Angle >= 0.0 && m_Angle <= cPi) ||
-            (r.right > W.right && m_Angle >= -cPi / 2 && m_Angle < cPi / 2) ||
-            (r.top < W.top && m_Angle >= -cPi && m_Angle <= 0.0) ||
-            (r.left < W.left && (m_Angle <= -cPi / 2 || m_Angle >= cPi / 2)) ||
-            (r.top < H && m_Angle >= -cPi && m_Angle <= 0.0) ||
-            (r.top > H && m_Angle > -cPi + 0.15 && m_Angle < -0.15))
-            return false;
+        angle = FloorModeAngle(angle, m_Speed, r, W, H);
         // The 2-D rectangle is already the draw rectangle; the object does
         // not lie above the floor line off a ledge.
         if (!(m_2DRect == r) || (AllZero(m_LedgeRect) && r.bottom < H))
@@ -370,6 +395,7 @@ bool ZuraSprite::RestsUntouched(Area* area, std::optional<SettleFound>& found)
             return false;
     }
     m_Falling = false;
+    m_Angle = angle;
     m_Speed = 0.0;
     m_Fraction[0] = m_Fraction[1] = 0.0;
     return true;
@@ -707,30 +733,8 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
         } else {
             // 14. Floor mode.
             r = GetDrawRect();
-            // 14.2 The walls, each tested with the angle the one before left.
-            if (r.bottom > W.bottom && m_Angle >= 0.0 && m_Angle <= cPi)
-                m_Angle = -m_Angle;
-            if (r.right > W.right && m_Angle >= -cPi / 2 && m_Angle < cPi / 2)
-                m_Angle = -m_Angle - cPi;
-            if (r.top < W.top && m_Angle >= -cPi && m_Angle <= 0.0)
-                m_Angle = -m_Angle;
-            if (r.left < W.left && (m_Angle <= -cPi / 2 || m_Angle >= cPi / 2))
-                m_Angle = -m_Angle - cPi;
-            m_Angle = NormalisedRadians(m_Angle);
-            // 14.3 The back edge.
-            if (r.top < H && m_Angle >= -cPi && m_Angle <= 0.0)
-                m_Angle = -m_Angle;
-            // 14.4 Rolling up the floor curves toward the nearer side;
-            //      straight up curves right.
-            if (r.top > H && m_Angle > -cPi + 0.15 && m_Angle < -0.15) {
-                const double t = std::fabs(std::sin(m_Angle) * m_Speed) / 700.0 +
-                                 13.0 / (static_cast<double>(r.top - H) + 10.0);
-                if (m_Angle >= -cPi / 2)
-                    m_Angle = m_Angle + t * std::sin(-m_Angle);
-                else
-                    m_Angle = m_Angle - t * std::sin(-m_Angle);
-                m_Angle = NormalisedRadians(m_Angle);
-            }
+            // 14.2 - 14.4 The walls, the back edge, the floor's curve.
+            m_Angle = FloorModeAngle(m_Angle, m_Speed, r, W, H);
             // 14.5 Remainders: a whole one changes the component itself,
             //      before truncation. An object at rest needs no sine: the
             //      angle is finite here, so its components are zeros, and
