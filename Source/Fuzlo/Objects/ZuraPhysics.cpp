@@ -334,11 +334,10 @@ int64_t ZuraSprite::SettleOrdinalLimit()
 // to settle over, or it lies outside the window. Those tests are made here
 // in the pass's own terms (the settle search keeps its memo), and the
 // angle is turned as the walls, the back edge and the floor's curve turn
-// it (at speed 0 it moves nothing); friction,
-// gravity, density, the surface's bounce and the ledge list, which such an
-// object does not read, are not looked up. Any other state (moving, just
-// dropped, a fresh start, a bounce noise due, a remainder, an own
-// levitating test) takes the whole pass.
+// it (at speed 0 it moves nothing); friction, density, the surface's
+// bounce and the ledge list, which such an object does not read, are not
+// looked up. Any other state (moving, just dropped, a fresh start, a bounce
+// noise due, a remainder, an own levitating test) takes the whole pass.
 bool ZuraSprite::RestsUntouched(Area* area, std::optional<SettleFound>& found)
 {
     const bool floor = m_PhysicsMode == ePhysicsMode_Floor;
@@ -394,6 +393,9 @@ bool ZuraSprite::RestsUntouched(Area* area, std::optional<SettleFound>& found)
         if (grab.right <= S.left || grab.left >= S.right || grab.top >= S.bottom)
             return false;
     }
+    // The gravity setting is looked at as the whole pass looks at it, so that
+    // a change of the stored value is taken up on the same frame.
+    FrameGravity();
     m_Falling = false;
     m_Angle = angle;
     m_Speed = 0.0;
