@@ -111,3 +111,9 @@ int32_t ReadGravitySetting();
 // it walked moved. Tests turn it off to show a room that walks every search
 // anew ends each frame alike.
 inline bool g_KeepSettleSearches = true;
+
+// Whether room physics answers the pass of an object lying still on the
+// floor or its ledge with the few tests that could move it (ZuraSprite::
+// RestsUntouched) before the whole pass. Tests turn it off to show that a
+// room ends each frame alike either way.
+inline bool g_SkipRestingPhysics = true;

@@ -79,6 +79,38 @@ double FloatRange(double v)
     return std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX));
 }
 
+// The floor mode's turns of the angle (already normalised) of an object
+// with rectangle `r` inside the walls `W` over the floor line `H`: the
+// walls, each tested with the angle the one before left, the back edge, and
+// the floor's curve for an object rolling up it.
+double FloorModeAngle(double angle, double speed, const XRect& r, const XRect& W, int64_t H)
+{
+    if (r.bottom > W.bottom && angle >= 0.0 && angle <= cPi)
+        angle = -angle;
+    if (r.right > W.right && angle >= -cPi / 2 && angle < cPi / 2)
+        angle = -angle - cPi;
+    if (r.top < W.top && angle >= -cPi && angle <= 0.0)
+        angle = -angle;
+    if (r.left < W.left && (angle <= -cPi / 2 || angle >= cPi / 2))
+        angle = -angle - cPi;
+    angle = NormalisedRadians(angle);
+    // The back edge.
+    if (r.top < H && angle >= -cPi && angle <= 0.0)
+        angle = -angle;
+    // Rolling up the floor curves toward the nearer side; straight up
+    // curves right.
+    if (r.top > H && angle > -cPi + 0.15 && angle < -0.15) {
+        const double t = std::fabs(std::sin(angle) * speed) / 700.0 +
+                         13.0 / (static_cast<double>(r.top - H) + 10.0);
+        if (angle >= -cPi / 2)
+            angle = angle + t * std::sin(-angle);
+        else
+            angle = angle - t * std::sin(-angle);
+        angle = NormalisedRadians(angle);
+    }
+    return angle;
+}
+
 Area* CurrentArea()
 {
     return g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
@@ -269,13 +301,120 @@ void ZuraSprite::DoPhysics()
 
 // ---- room physics ----
 
+bool ZuraSprite::CountsTowardStack(ZuraSprite* o, const XRect& stackFor, XRect& lev)
+{
+    // The tests are questions without side effects, so their order does not
+    // change the answer: the depth order, which turns away about half of a
+    // crowded room, comes first, the rectangle after.
+    if (o == this || o == g_CursorSprite || !GetIsBefore(*o) || o->GetShouldIBeDeleted() || o->GetSpeed() >= 1.0)
+        return false;
+    lev = o->GetLevitateRect();
+    if (!Overlaps(lev, stackFor) || AllZero(lev))
+        return false;
+    const int type = o->GetAdjValue(eAdjType);
+    if ((type == 4 || type == 5) && o != g_Case.Get())
+        return false;
+    return !(o->GetRooted() || o->GetAdjValue(eAdjVoda) == 40 || o == s_UserGrab.Get());
+}
+
+int64_t ZuraSprite::SettleOrdinalLimit()
+{
+    // When the depth order is the plain comparison of z ordinals
+    // (GetIsBefore not overridden: the base notes that it ran, and no object
+    // is before itself), the index leaves out the objects that are not
+    // behind this one without reading them.
+    m_IsBeforeProbe = false;
+    const bool plainOrder = !GetIsBefore(*this) && m_IsBeforeProbe;
+    return plainOrder ? int64_t{m_ZOrdinal} : HostXIndex::cAnyOrdinal;
+}
+
+// Most objects of a room lie still most of the time, and their pass only
+// confirms that: it moves nothing and changes no mode unless the floor line
+// drops below the object, something behind it reaches far enough below it
+// to settle over, or it lies outside the window. Those tests are made here
+// in the pass's own terms (the settle search keeps its memo), and the
+// angle is turned as the walls, the back edge and the floor's curve turn
+// it (at speed 0 it moves nothing); friction, density, the surface's
+// bounce and the ledge list, which such an object does not read, are not
+// looked up. Any other state (moving, just dropped, a fresh start, a bounce
+// noise due, a remainder, an own levitating test) takes the whole pass.
+bool ZuraSprite::RestsUntouched(Area* area, std::optional<SettleFound>& found)
+{
+    const bool floor = m_PhysicsMode == ePhysicsMode_Floor;
+    if (!floor && m_PhysicsMode != ePhysicsMode_Ledge)
+        return false;
+    if (m_Speed != 0.0 || m_Fraction[0] != 0.0 || m_Fraction[1] != 0.0 || m_Reset2DRect || m_BounceSoundDue ||
+        (floor && !GetBounceable()) || GetDropped())
+        return false;
+    // The pass normalises the angle; in floor mode the walls, the back edge
+    // and the floor's curve may turn it (an object at rest with its top
+    // above the floor line turns a zero angle's sign every pass). It is
+    // turned here the same way: at speed 0 the angle moves nothing.
+    double angle = NormalisedRadians(m_Angle);
+
+    const XRect r = GetDrawRect();
+    XRect S = ShellRect();
+    const int64_t horizon = static_cast<int64_t>(GetLowestHorizonAt(r.left, r.right)) + GetAdjValue(eAdjThickness);
+    const int64_t H = std::clamp<int64_t>(horizon, -int64_t{cCoordLimit}, static_cast<int64_t>(S.bottom) - 4);
+    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_wantBannerHelp)
+        S.bottom -= 35;
+
+    if (floor) {
+        const XRect W(S.left - 100, S.top - 100, S.right + 100, S.bottom + 100);
+        angle = FloorModeAngle(angle, m_Speed, r, W, H);
+        // The 2-D rectangle is already the draw rectangle; the object does
+        // not lie above the floor line off a ledge.
+        if (!(m_2DRect == r) || (AllZero(m_LedgeRect) && r.bottom < H))
+            return false;
+        // Nothing behind it to settle over.
+        if (this != g_Case.Get() && r.bottom > H) {
+            m_LevitatingProbe = false;
+            XRect none;
+            if (IsLevitatingOverCase(none) || !m_LevitatingProbe)
+                return false;
+            if (m_NoLevitateFrames <= 0 && area != nullptr) {
+                const int64_t reach = int64_t{r.bottom} + 10;
+                XRect part;
+                if (area->GetHostXIndex().FindNear(
+                        r, SettleOrdinalLimit(), reach,
+                        [&](ZuraSprite* o) { return CountsTowardStack(o, r, part) && int64_t{part.bottom} >= reach; },
+                        g_KeepSettleSearches ? &m_SettleMemo : nullptr)) {
+                    found = SettleFound{r, part};
+                    return false;
+                }
+            }
+        }
+    } else if (r.bottom != m_LedgeRect.bottom) {
+        return false;
+    }
+    // Inside the window: no rescue.
+    if (!m_NoOffscreenRescue) {
+        const XRect grab = GetGrabRect();
+        if (grab.right <= S.left || grab.left >= S.right || grab.top >= S.bottom)
+            return false;
+    }
+    // The gravity setting is looked at as the whole pass looks at it, so that
+    // a change of the stored value is taken up on the same frame.
+    FrameGravity();
+    m_Falling = false;
+    m_Angle = angle;
+    m_Speed = 0.0;
+    m_Fraction[0] = m_Fraction[1] = 0.0;
+    return true;
+}
+
 void ZuraSprite::DoDefaultPhysics(bool reset)
 {
     m_PhysicsRestarts = 0;
+    Area* area = CurrentArea();
+    // What the short pass's settle search found, for the same question in
+    // the whole pass.
+    std::optional<SettleFound> settleFound;
+    if (!reset && g_SkipRestingPhysics && RestsUntouched(area, settleFound))
+        return;
     if (!GetBounceable() && m_PhysicsMode == ePhysicsMode_Floor)
         m_PhysicsMode = ePhysicsMode_Airborne;
 
-    Area* area = CurrentArea();
     const bool isChest = this == g_Case.Get();
     // Every ledge search of this call appends here; the first match wins.
     // Made by the first search: most calls (an object at rest) make none.
@@ -324,31 +463,8 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
         bool stackDone = false;
         const XRect stackFor = r;
         // The object's levitate rectangle when it counts toward the stack.
-        // The tests are questions without side effects, so their order
-        // does not change the answer: the depth order, which turns away
-        // about half of a crowded room, comes first, the rectangle after.
-        auto stackPart = [&](ZuraSprite* o, XRect& lev) {
-            if (o == this || o == g_CursorSprite || !GetIsBefore(*o) || o->GetShouldIBeDeleted() ||
-                o->GetSpeed() >= 1.0)
-                return false;
-            lev = o->GetLevitateRect();
-            if (!Overlaps(lev, stackFor) || AllZero(lev))
-                return false;
-            const int type = o->GetAdjValue(eAdjType);
-            if ((type == 4 || type == 5) && o != g_Case.Get())
-                return false;
-            return !(o->GetRooted() || o->GetAdjValue(eAdjVoda) == 40 || o == s_UserGrab.Get());
-        };
-        // The depth order's limit for the index: when the order is the plain
-        // comparison of z ordinals (GetIsBefore not overridden: the base
-        // notes that it ran, and no object is before itself), the index
-        // leaves out the objects that are not behind this one without
-        // reading them.
-        auto behindLimit = [&]() {
-            m_IsBeforeProbe = false;
-            const bool plainOrder = !GetIsBefore(*this) && m_IsBeforeProbe;
-            return plainOrder ? int64_t{m_ZOrdinal} : HostXIndex::cAnyOrdinal;
-        };
+        auto stackPart = [&](ZuraSprite* o, XRect& lev) { return CountsTowardStack(o, stackFor, lev); };
+        auto behindLimit = [&]() { return SettleOrdinalLimit(); };
         auto stack = [&]() -> XRect& {
             if (stackDone)
                 return U;
@@ -384,10 +500,15 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
                         return false;
                     const int64_t reach = int64_t{stackFor.bottom} + 10;
                     XRect part;
-                    const bool any = area->GetHostXIndex().FindNear(
-                        stackFor, behindLimit(), reach,
-                        [&](ZuraSprite* o) { return stackPart(o, part) && int64_t{part.bottom} >= reach; },
-                        g_KeepSettleSearches ? &m_SettleMemo : nullptr);
+                    // Asked already this call for this rectangle: the same
+                    // walk would find the same part first.
+                    const bool any =
+                        settleFound && settleFound->r == stackFor
+                            ? (part = settleFound->part, true)
+                            : area->GetHostXIndex().FindNear(
+                                  stackFor, behindLimit(), reach,
+                                  [&](ZuraSprite* o) { return stackPart(o, part) && int64_t{part.bottom} >= reach; },
+                                  g_KeepSettleSearches ? &m_SettleMemo : nullptr);
                     if (!any)
                         return false;
                     if (!readsUnion)
@@ -614,30 +735,8 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
         } else {
             // 14. Floor mode.
             r = GetDrawRect();
-            // 14.2 The walls, each tested with the angle the one before left.
-            if (r.bottom > W.bottom && m_Angle >= 0.0 && m_Angle <= cPi)
-                m_Angle = -m_Angle;
-            if (r.right > W.right && m_Angle >= -cPi / 2 && m_Angle < cPi / 2)
-                m_Angle = -m_Angle - cPi;
-            if (r.top < W.top && m_Angle >= -cPi && m_Angle <= 0.0)
-                m_Angle = -m_Angle;
-            if (r.left < W.left && (m_Angle <= -cPi / 2 || m_Angle >= cPi / 2))
-                m_Angle = -m_Angle - cPi;
-            m_Angle = NormalisedRadians(m_Angle);
-            // 14.3 The back edge.
-            if (r.top < H && m_Angle >= -cPi && m_Angle <= 0.0)
-                m_Angle = -m_Angle;
-            // 14.4 Rolling up the floor curves toward the nearer side;
-            //      straight up curves right.
-            if (r.top > H && m_Angle > -cPi + 0.15 && m_Angle < -0.15) {
-                const double t = std::fabs(std::sin(m_Angle) * m_Speed) / 700.0 +
-                                 13.0 / (static_cast<double>(r.top - H) + 10.0);
-                if (m_Angle >= -cPi / 2)
-                    m_Angle = m_Angle + t * std::sin(-m_Angle);
-                else
-                    m_Angle = m_Angle - t * std::sin(-m_Angle);
-                m_Angle = NormalisedRadians(m_Angle);
-            }
+            // 14.2 - 14.4 The walls, the back edge, the floor's curve.
+            m_Angle = FloorModeAngle(m_Angle, m_Speed, r, W, H);
             // 14.5 Remainders: a whole one changes the component itself,
             //      before truncation. An object at rest needs no sine: the
             //      angle is finite here, so its components are zeros, and

@@ -15,6 +15,7 @@
 // host part: one smart-pointer ring serves the whole object.
 
 #include <cstdint>
+#include <optional>
 
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XTRect.h"
@@ -557,6 +558,27 @@ private:
     // The last settle search of room physics that found nothing in the
     // index's bands, kept while nothing there changes.
     HostXIndexMemo m_SettleMemo;
+
+    // Whether `o` counts toward the stack rectangle of this object's
+    // settle search for the working rectangle `stackFor`; its levitate
+    // rectangle in `lev` when it gets that far. A question without effects.
+    bool CountsTowardStack(ZuraSprite* o, const XRect& stackFor, XRect& lev);
+    // The z ordinal the room's index may stop at for this object's settle
+    // search: its own under the plain depth order, else no limit.
+    int64_t SettleOrdinalLimit();
+    // A settle search's answer for the object's rectangle `r`: a part
+    // behind it reaching 10 pixels below it (`part`, its levitate
+    // rectangle), found by the short pass and handed to the whole pass that
+    // follows it in the same call (nothing changes in between).
+    struct SettleFound {
+        XRect r;
+        XRect part;
+    };
+    // The room physics pass of an object lying still on the floor or its
+    // ledge, when the pass would change nothing: true, with the pass's few
+    // writes made; false, with nothing changed, when the whole pass must
+    // run (with `found` set when the settle search found a part).
+    bool RestsUntouched(Area* area, std::optional<SettleFound>& found);
 
     // The release step of RunClicks: velocity from the mouse and the drop
     // tests below the throw speed.

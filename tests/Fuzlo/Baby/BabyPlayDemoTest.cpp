@@ -372,6 +372,23 @@ TEST_F(BabyPlayDemoTest, SettleSearchesKeptWhileNothingMovedEndEveryFrameAsFresh
     EXPECT_EQ(testsupport::FirstPartingFrame(fresh, kept), "");
 }
 
+// The same scene with the pass of every object at rest run whole, and with
+// the objects lying still answered by the short pass: babies grabbing,
+// carrying, dropping and throwing blocks, knocking towers down and walking
+// through the toys leave every frame's room and picture alike.
+TEST_F(BabyPlayDemoTest, ObjectsAtRestEndEveryFrameAsTheWholePassLeavesThem)
+{
+    struct Reset {
+        ~Reset() { g_SkipRestingPhysics = true; }
+    } reset;
+    g_SkipRestingPhysics = false;
+    const std::vector<uint32_t> whole = RunSceneWithRoom();
+    g_SkipRestingPhysics = true;
+    const std::vector<uint32_t> skipping = RunSceneWithRoom();
+    EXPECT_GE(whole.size(), 150u);
+    EXPECT_EQ(testsupport::FirstPartingFrame(whole, skipping), "");
+}
+
 } // namespace
 
 namespace {

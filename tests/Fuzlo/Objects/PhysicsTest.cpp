@@ -51,6 +51,8 @@ protected:
     // Crowded rooms of the first `count` sizes of the table of crowded
     // rooms, one after the other, each checked against its checksum.
     void RunCrowdedRooms(size_t count, bool ownDepthOrder);
+    // A crowd brought to rest and disturbed; the room's state every frame.
+    std::vector<uint64_t> RunDisturbedRoom();
 
     std::vector<PlayZura*> Crowd(int count, int thrownEvery)
     {
@@ -925,4 +927,134 @@ TEST_F(PhysicsTest, SeededSweepStaysFiniteAndRestartsLittle)
         }
     }
     EXPECT_LE(worst, 4);
+}
+
+// ---- objects at rest ----
+
+namespace {
+
+// Every object's state the room's physics keeps, in the room's order: the
+// rectangles, the speed, the angle and the remainders bit for bit, the mode,
+// the falling flag, the depth and the ledge it lies on.
+uint64_t RoomPhysicsState(const Host& host)
+{
+    uint64_t h = testsupport::RoomChecksum(host);
+    const auto mix = [&h](const void* bytes, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(bytes);
+        for (size_t i = 0; i < size; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    };
+    const zqvector<ZuraSprite*>& contents = host.GetHostContents();
+    for (int32_t i = 0; i < contents.GetSize(); ++i) {
+        const ZuraSprite* z = contents[i];
+        const XRect rects[2] = {z->m_2DRect, z->m_LedgeRect};
+        for (const XRect& r : rects) {
+            const int32_t edges[4] = {r.left, r.top, r.right, r.bottom};
+            mix(edges, sizeof edges);
+        }
+        const double values[4] = {z->m_Angle, z->m_Fraction[0], z->m_Fraction[1], z->m_Depth};
+        mix(values, sizeof values);
+        const int32_t flags[3] = {z->m_Falling, z->m_BounceSoundDue, z->GetPhysicsMode()};
+        mix(flags, sizeof flags);
+    }
+    return h;
+}
+
+} // namespace
+
+// A crowd comes to rest on the floor, on the room's ledge and over one another, and
+// is then disturbed the ways a room is in play: a toy dragged by the mouse
+// and dropped onto others, the bottom of a stack taken away and another
+// moved from under what lies over it, a throw, a resting toy turned, made
+// thicker and its neighbour deleted, the floor line moved, the window made
+// smaller and larger, the banner strip shown. The room that answers its
+// resting objects with the short pass ends every frame where the room that
+// runs the whole pass for each does.
+std::vector<uint64_t> PhysicsTest::RunDisturbedRoom()
+{
+    plat::SeedRandom(77);
+    m_Room->SetHorizon(kFloor);
+    g_ShlGlobals->SetShlRect(XRect(0, 0, 640, 480));
+    g_ShlGlobals->m_wantBannerHelp = false;
+    std::vector<PlayZura*> objects = Crowd(48, 3);
+    // A small stack: a box on the floor and one over it.
+    PlayZura* base = Ball(XRect(300, 380, 360, 440));
+    PlayZura* top = Ball(XRect(310, 350, 350, 382));
+    objects.push_back(base);
+    objects.push_back(top);
+    std::vector<uint64_t> frames;
+    PlayZura* dragged = nullptr;
+    XPoint mouse(600, 20);
+    for (int frame = 0; frame < 420; ++frame) {
+        switch (frame) {
+        case 150: {
+            // The mouse takes a resting object and carries it over the
+            // middle of the crowd.
+            dragged = objects[5];
+            const XRect& r = dragged->GetDrawRect();
+            mouse = XPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            break;
+        }
+        case 185:
+            // The bottom of the stack taken away; another object moved out
+            // from under what may lie over it.
+            delete base;
+            objects.erase(std::find(objects.begin(), objects.end(), base));
+            objects[11]->SetDrawPoint(XPoint(40, 460));
+            break;
+        case 215:
+            objects[20]->SpurtFromShelf(25, 200);
+            objects[21]->SetVelocity(0.0, -1.2);
+            objects[22]->SetAdjValue(eAdjThickness, 30);
+            delete objects[23];
+            objects.erase(objects.begin() + 23);
+            break;
+        case 250:
+            m_Room->SetHorizon(kFloor + 60);
+            break;
+        case 275:
+            m_Room->SetHorizon(kFloor - 40);
+            break;
+        case 300:
+            g_ShlGlobals->SetShlRect(XRect(0, 0, 420, 330));
+            break;
+        case 340:
+            g_ShlGlobals->SetShlRect(XRect(0, 0, 640, 480));
+            g_ShlGlobals->m_wantBannerHelp = true;
+            break;
+        default:
+            break;
+        }
+        // The drag: pressed at 150, moved over the crowd, let go at 175.
+        const bool held = frame >= 150 && frame < 175;
+        if (held && frame > 151)
+            mouse = XPoint(mouse.x + (mouse.x < 330 ? 8 : -8), std::max(300, mouse.y - 6));
+        Frame(mouse, held);
+        frames.push_back(RoomPhysicsState(*m_Room));
+    }
+    EXPECT_NE(dragged, nullptr);
+    for (PlayZura* b : objects)
+        delete b;
+    g_ShlGlobals->m_wantBannerHelp = false;
+    g_ShlGlobals->SetShlRect(XRect(0, 0, 640, 480));
+    ++g_ShlGlobals->m_frameTick;
+    g_Oberon.Run();
+    return frames;
+}
+
+TEST_F(PhysicsTest, ObjectsAtRestEndEveryFrameAsTheWholePassLeavesThem)
+{
+    struct Reset {
+        ~Reset() { g_SkipRestingPhysics = true; }
+    } reset;
+    m_Room->AddLedge(new Ledge(XRect(380, 180, 560, 194)));
+    g_SkipRestingPhysics = false;
+    const std::vector<uint64_t> whole = RunDisturbedRoom();
+    g_SkipRestingPhysics = true;
+    const std::vector<uint64_t> skipping = RunDisturbedRoom();
+    ASSERT_EQ(whole.size(), skipping.size());
+    for (size_t i = 0; i < whole.size(); ++i)
+        ASSERT_EQ(whole[i], skipping[i]) << "frame " << i;
 }
