@@ -8,6 +8,15 @@
 // program runs on, on the largest room window's screen and on one between:
 // the first window fills the work area, and the room is laid out so that
 // its floor shows above the strip, deep enough for the baby.
+//
+// Under the sanitizers the runs left alone last five minutes instead
+// (support/GameTimeSpan.h), the same checks made of them: in every case the
+// baby comes on stage and goes out of view and comes back at least once in
+// them (in the playroom with the smallest screen the latest, after 284 s,
+// chasing the ball), the longest time out of view in all but the playroom's
+// cases falls in the first 12 s, and the butterflies come in within the
+// first minute. The whole quarter of an hour runs in the optimised
+// configuration, the same frames as under the sanitizers.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +48,7 @@
 #include "World/Oberon.h"
 #include "ShellReset.h"
 #include "support/FixtureWorld.h"
+#include "support/GameTimeSpan.h"
 #include "support/TestSandbox.h"
 
 namespace fs = std::filesystem;
@@ -155,14 +165,16 @@ protected:
         int tallest = 0;
     };
 
-    // A quarter of an hour of frames, `eachFrame` before each, the baby's
-    // figure sampled every half minute.
+    // A quarter of an hour of frames (five minutes where the spans are
+    // short), `eachFrame` before each, the baby's figure sampled every half
+    // minute.
     template <class EachFrame>
     static InViewRun RunAlone(BabySprite& baby, EachFrame eachFrame)
     {
         InViewRun run;
         int outFor = 0;
-        for (int frame = 1; frame <= cInViewRunFrames; ++frame) {
+        const int frames = testsupport::FullGameTimeSpans() ? cInViewRunFrames : cInViewRunFrames / 3;
+        for (int frame = 1; frame <= frames; ++frame) {
             eachFrame();
             g_FuzloApp.DoWM_TIMER();
             const XRect drawn = baby.GetDrawRect();
