@@ -12,7 +12,7 @@
 // Under the sanitizers (support/GameTimeSpan.h) a run left alone lasts five
 // minutes, or longer, up to the quarter of an hour, until the baby has come
 // on stage, left the view and come back: the events the whole run crosses
-// in every case (the first time back out of view comes after 24 s to 12
+// in every case (the first time back out of view comes after 24 s to 13
 // minutes, or never in two of the family room's cases, which run whole).
 // The same checks are made of it; the longest time out of view in all but
 // the playroom's cases is the baby's coming on stage, in the first 12 s,
