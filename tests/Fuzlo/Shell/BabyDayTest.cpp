@@ -6,7 +6,11 @@
 // cries and stops. docs/babies.md keeps the timeline this prints.
 //
 // The tests ask what the player sees within the first minutes of play.
-// CUBBIT_BABY_DAY_MINUTES runs longer, for the timeline.
+// CUBBIT_BABY_DAY_MINUTES runs longer, for the timeline. Under the
+// sanitizers a run ends once everything its test asks about has shown
+// (support/GameTimeSpan.h): each is asked to show within the span, so the
+// frames after the last of them change no outcome; the timeline printed
+// then ends there.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <string>
@@ -39,6 +44,7 @@
 #include "World/Oberon.h"
 #include "ShellReset.h"
 #include "support/FixtureWorld.h"
+#include "support/GameTimeSpan.h"
 #include "support/TestSandbox.h"
 #include "WholeProgramTest.h"
 
@@ -95,15 +101,21 @@ protected:
         std::map<int, int> goalFirst;  // the first frame each goal was active
         int lowestFullness = 100;
         int lowestEnergy = 100;
+        int frames = 0; // frames run
         Day() { std::fill(std::begin(first), std::end(first), -1); }
         int At(DayMark mark) const { return first[static_cast<int>(mark)]; }
     };
 
-    // Runs `minutes` of play, `eachFrame(frame)` before each frame.
+    // Runs `minutes` of play, `eachFrame(frame)` before each frame; where
+    // the spans are short, only until every one of `asked` has shown.
     template <class EachFrame>
-    Day Run(BabySprite& baby, int minutes, EachFrame eachFrame)
+    Day Run(BabySprite& baby, int minutes, std::initializer_list<DayMark> asked, EachFrame eachFrame)
     {
         Day day;
+        const bool whole = testsupport::FullGameTimeSpans();
+        const auto allShown = [&] {
+            return std::all_of(asked.begin(), asked.end(), [&](DayMark m) { return day.At(m) >= 0; });
+        };
         bool wasAsleep = false;
         bool wasCrying = false;
         int lastFullness = baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Fullness);
@@ -112,7 +124,8 @@ protected:
             if (at < 0)
                 at = frame;
         };
-        for (int frame = 0; frame < minutes * cDayFramesPerMinute; ++frame) {
+        for (int frame = 0; frame < minutes * cDayFramesPerMinute && (whole || !allShown()); ++frame) {
+            ++day.frames;
             eachFrame(frame);
             Frame();
             const int fullness = baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Fullness);
@@ -163,8 +176,8 @@ protected:
 
     static void Print(const char* title, const Day& day)
     {
-        std::printf("[ baby day ] %s (lowest fullness %d, lowest energy %d)\n", title, day.lowestFullness,
-            day.lowestEnergy);
+        std::printf("[ baby day ] %s, %.1f min (lowest fullness %d, lowest energy %d)\n", title,
+            day.frames / static_cast<double>(cDayFramesPerMinute), day.lowestFullness, day.lowestEnergy);
         for (int m = 0; m < static_cast<int>(DayMark::Count); ++m) {
             if (day.first[m] < 0)
                 std::printf("[ baby day ]   %-30s never\n", cDayMarkNames[m]);
@@ -209,7 +222,8 @@ TEST_F(BabyDayTest, LeftAloneANewBabyGetsHungryDirtiesItsDiaperAndCriesWithinMin
 {
     BabySprite* baby = Start();
     ASSERT_NE(baby, nullptr);
-    const Day day = Run(*baby, Minutes(8), [](int) {});
+    const Day day = Run(*baby, Minutes(8),
+        {DayMark::WantsFood, DayMark::Starving, DayMark::Diaper, DayMark::Cries}, [](int) {});
     Print("left alone in the playroom", day);
     const int eight = 8 * cDayFramesPerMinute;
     for (DayMark mark : {DayMark::WantsFood, DayMark::Starving, DayMark::Diaper, DayMark::Cries}) {
@@ -228,7 +242,7 @@ TEST_F(BabyDayTest, WithFoodAboutAHungryBabyFeedsItself)
     ASSERT_NE(baby, nullptr);
     XTSmartPtr<ZuraSprite*> food;
     int side = 90;
-    const Day day = Run(*baby, Minutes(10), [&](int frame) {
+    const Day day = Run(*baby, Minutes(10), {DayMark::WantsFood, DayMark::FedHungry}, [&](int frame) {
         if (frame % (cDayFramesPerMinute / 2) != 0)
             return;
         if (food.Get() == nullptr || food.Get()->GetShouldIBeDeleted()) {

@@ -8,6 +8,17 @@
 // program runs on, on the largest room window's screen and on one between:
 // the first window fills the work area, and the room is laid out so that
 // its floor shows above the strip, deep enough for the baby.
+//
+// Under the sanitizers (support/GameTimeSpan.h) a run left alone lasts five
+// minutes, or longer, up to the quarter of an hour, until the baby has come
+// on stage, left the view and come back: the events the whole run crosses
+// in every case (the first time back out of view comes after 24 s to 13
+// minutes, or never in two of the family room's cases, which run whole).
+// The same checks are made of it; the longest time out of view in all but
+// the playroom's cases is the baby's coming on stage, in the first 12 s,
+// and two and three butterflies come in within the five minutes. The whole
+// quarter of an hour runs in the optimised configuration: the game runs the
+// same frames in both.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +50,7 @@
 #include "World/Oberon.h"
 #include "ShellReset.h"
 #include "support/FixtureWorld.h"
+#include "support/GameTimeSpan.h"
 #include "support/TestSandbox.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +59,7 @@ namespace {
 
 constexpr int cInViewFramesPerSecond = 14;
 constexpr int cInViewRunFrames = 15 * 60 * cInViewFramesPerSecond;
+constexpr int cInViewShortFrames = 5 * 60 * cInViewFramesPerSecond;
 constexpr int cInViewSampleFrames = 30 * cInViewFramesPerSecond;
 // The view of the largest window, in which the whole dressing room shows.
 constexpr int cInViewFullRoomHeight = 700;
@@ -156,18 +169,28 @@ protected:
     };
 
     // A quarter of an hour of frames, `eachFrame` before each, the baby's
-    // figure sampled every half minute.
+    // figure sampled every half minute. Where the spans are short, five
+    // minutes, or longer until the baby, once in view, has left the view
+    // and come back.
     template <class EachFrame>
     static InViewRun RunAlone(BabySprite& baby, EachFrame eachFrame)
     {
         InViewRun run;
         int outFor = 0;
-        for (int frame = 1; frame <= cInViewRunFrames; ++frame) {
+        const bool whole = testsupport::FullGameTimeSpans();
+        bool wasInView = false;
+        bool leftView = false;
+        bool cameBack = false;
+        for (int frame = 1; frame <= cInViewRunFrames && (whole || frame <= cInViewShortFrames || !cameBack);
+             ++frame) {
             eachFrame();
             g_FuzloApp.DoWM_TIMER();
             const XRect drawn = baby.GetDrawRect();
             run.tallest = std::max(run.tallest, drawn.bottom - drawn.top);
             const bool seen = InView(drawn, RoomView());
+            leftView = leftView || (wasInView && !seen);
+            cameBack = cameBack || (leftView && seen);
+            wasInView = wasInView || seen;
             outFor = seen ? 0 : outFor + 1;
             run.longestOut = std::max(run.longestOut, outFor);
             if (frame % cInViewSampleFrames == 0) {
