@@ -69,7 +69,20 @@ void RedirectToPlayerData(std::string& base, std::vector<std::string>& parts)
     if (base != ProgramFolder()) {
         if (base != "/")
             return;
-        const std::vector<std::string> program = PathsComponentsOf(ProgramFolder());
+        // The program folder's split is kept while the folder stays the same
+        // (never destroyed, as the folders above).
+        struct Split {
+            std::mutex lock;
+            std::string folder;
+            std::vector<std::string> parts;
+        };
+        static Split* s_Program = new Split;
+        std::lock_guard<std::mutex> guard(s_Program->lock);
+        if (s_Program->folder != ProgramFolder() || s_Program->parts.empty()) {
+            s_Program->folder = ProgramFolder();
+            s_Program->parts = PathsComponentsOf(s_Program->folder);
+        }
+        const std::vector<std::string>& program = s_Program->parts;
         if (program.empty() || parts.size() <= program.size() ||
             !std::equal(program.begin(), program.end(), parts.begin()))
             return;
@@ -83,13 +96,28 @@ void RedirectToPlayerData(std::string& base, std::vector<std::string>& parts)
             return;
     parts.erase(std::remove(parts.begin() + static_cast<std::ptrdiff_t>(start), parts.end(), std::string(".")),
                 parts.end());
-    for (const std::string& folder : PlayerDataSubfolders()) {
-        const std::vector<std::string> wanted = PathsComponentsOf(folder);
+    // Each path's leading components are lowered once and compared with
+    // the player's folders split and lowered once for the program's run
+    // (every file the program opens comes through here).
+    static const std::vector<std::vector<std::string>>* s_Wanted = [] {
+        auto* folders = new std::vector<std::vector<std::string>>;
+        for (const std::string& folder : PlayerDataSubfolders()) {
+            std::vector<std::string> wanted = PathsComponentsOf(folder);
+            for (std::string& part : wanted)
+                part = LowerCase(part);
+            folders->push_back(std::move(wanted));
+        }
+        return folders;
+    }();
+    std::vector<std::string> lowered;
+    for (const std::vector<std::string>& wanted : *s_Wanted) {
         if (parts.size() - start < wanted.size())
             continue;
+        while (lowered.size() < wanted.size())
+            lowered.push_back(LowerCase(parts[start + lowered.size()]));
         bool same = true;
         for (size_t i = 0; i < wanted.size() && same; ++i)
-            same = LowerCase(parts[start + i]) == LowerCase(wanted[i]);
+            same = lowered[i] == wanted[i];
         if (same) {
             base = data;
             parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(start));

@@ -173,11 +173,23 @@ TEST_F(PathsTest, PlayerFoldersLiveInThePlayerDataFolder)
         {"\\Art\\palette.bmp", root / "Art" / "palette.bmp"},
         {"\\Resource\\Voda\\Ball.toy", root / "Resource" / "Voda" / "Ball.toy"},
         {"\\Resource\\KeysAndMore\\x", root / "Resource" / "KeysAndMore" / "x"},
+        {"\\Resource", root / "Resource"},
+        {"\\Baby", root / "Baby"},
         // A step out of the folder is not taken along.
         {"\\Resource\\Keys\\..\\Voda\\x", root / "Resource" / "Voda" / "x"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::NativePath(c.path), c.expected.string()) << c.path;
+
+    // A full path is the player's only under the program folder of now.
+    const fs::path other = root / "Other";
+    fs::create_directories(other);
+    plat::SetProgramFolder(other.string());
+    EXPECT_EQ(plat::NativePath(full + "\\Resource\\Keys\\x.lkv"), (root / "Resource" / "Keys" / "x.lkv").string());
+    EXPECT_EQ(plat::NativePath(other.string() + "\\Resource\\Keys\\x.lkv"),
+              (data / "Resource" / "Keys" / "x.lkv").string());
+    plat::SetProgramFolder(root.string());
+    EXPECT_EQ(plat::NativePath(full + "\\Resource\\Keys\\x.lkv"), (data / "Resource" / "Keys" / "x.lkv").string());
 
     // Without a player data folder everything is the program folder's.
     plat::SetPlayerDataFolder("");
