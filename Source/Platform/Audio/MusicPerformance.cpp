@@ -1,4 +1,5 @@
 #include "Platform/Audio/MusicPerformance.h"
+#include "Platform/System/LibraryTable.h"
 
 #include <dlfcn.h>
 #include <fluidsynth.h>
@@ -83,40 +84,18 @@ constexpr const char* kFluidSynthLibraryName = "libfluidsynth.so.3";
 // texts go to our log from the load on.
 const FluidSynthLibrary* LoadFluidSynthLibrary(const std::string& name)
 {
-    static std::mutex mutex;
-    // Never destroyed: a performance held by a global may close its
-    // synthesizer after this function's statics would be gone.
-    static auto& loaded = *new std::list<std::pair<std::string, FluidSynthLibrary>>;
-    std::lock_guard<std::mutex> lock(mutex);
-    for (const auto& [loadedName, library] : loaded)
-        if (loadedName == name)
-            return &library;
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        Log("music: the synthesizer library " + name + " cannot be loaded: " + (why != nullptr ? why : ""));
-        return nullptr;
-    }
-    FluidSynthLibrary library;
-    bool complete = true;
-    auto resolve = [&](auto& function, const char* symbol) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, symbol));
-        if (function == nullptr) {
-            Log("music: the synthesizer library " + name + " has no " + symbol);
-            complete = false;
-        }
-    };
+    return plat::LoadLibraryTable<FluidSynthLibrary>(
+        name,
+        [](FluidSynthLibrary& library, auto& resolve) {
 #define CUBBIT_FLUID_RESOLVE(name) resolve(library.name, #name);
-    CUBBIT_FLUID_FUNCTIONS(CUBBIT_FLUID_RESOLVE)
+            CUBBIT_FLUID_FUNCTIONS(CUBBIT_FLUID_RESOLVE)
 #undef CUBBIT_FLUID_RESOLVE
-    if (!complete) {
-        dlclose(handle);
-        return nullptr;
-    }
-    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
-        library.fluid_set_log_function(level, FluidLog, nullptr);
-    loaded.emplace_back(name, library);
-    return &loaded.back().second;
+        },
+        [&](const std::string& why) { Log("music: the synthesizer library " + name + " " + why); },
+        [](FluidSynthLibrary& library) {
+            for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
+                library.fluid_set_log_function(level, FluidLog, nullptr);
+        });
 }
 
 // FluidSynth's loop count: how many times the song plays (-1: for ever).

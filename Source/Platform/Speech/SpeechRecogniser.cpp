@@ -18,6 +18,7 @@
 
 #include "Platform/Audio/MemorySoundFile.h"
 #include "Platform/Speech/SpeechBackends.h"
+#include "Platform/System/LibraryTable.h"
 #include "Platform/System/WorkerThread.h"
 
 #if CUBBIT_HAVE_POCKETSPHINX
@@ -71,39 +72,17 @@ std::string g_SphinxLibraryOverride;
 // failed is tried again at the next ask.
 const SphinxLibrary* LoadSphinxLibrary(const std::string& name)
 {
-    static std::mutex mutex;
-    // Never destroyed: a recogniser held by a global may be freed after
-    // this function's statics would be gone.
-    static auto& loaded = *new std::list<std::pair<std::string, SphinxLibrary>>;
-    std::lock_guard<std::mutex> lock(mutex);
-    for (const auto& [loadedName, library] : loaded)
-        if (loadedName == name)
-            return &library;
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        std::fprintf(stderr, "Cubbit: the speech recogniser's library %s cannot be loaded: %s\n", name.c_str(),
-            why != nullptr ? why : "");
-        return nullptr;
-    }
-    SphinxLibrary library;
-    bool complete = true;
-    auto resolve = [&](auto& function, const char* symbol) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, symbol));
-        if (function == nullptr) {
-            std::fprintf(stderr, "Cubbit: the speech recogniser's library %s has no %s\n", name.c_str(), symbol);
-            complete = false;
-        }
-    };
+    return plat::LoadLibraryTable<SphinxLibrary>(
+        name,
+        [](SphinxLibrary& library, auto& resolve) {
 #define CUBBIT_SPHINX_RESOLVE(name) resolve(library.name, #name);
-    CUBBIT_SPHINX_FUNCTIONS(CUBBIT_SPHINX_RESOLVE)
+            CUBBIT_SPHINX_FUNCTIONS(CUBBIT_SPHINX_RESOLVE)
 #undef CUBBIT_SPHINX_RESOLVE
-    if (!complete) {
-        dlclose(handle);
-        return nullptr;
-    }
-    loaded.emplace_back(name, library);
-    return &loaded.back().second;
+        },
+        [&](const std::string& why) {
+            std::fprintf(stderr, "Cubbit: the speech recogniser's library %s %s\n", name.c_str(), why.c_str());
+        },
+        [](SphinxLibrary&) {});
 }
 
 #endif
