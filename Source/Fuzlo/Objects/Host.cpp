@@ -371,6 +371,22 @@ void Host::AppendHostList(zqvector<ZuraSprite*>& out, const Match& match, int fl
     if (n == 0)
         return;
     ReserveFor(out, n);
+    // The plain match passes every live object: the frame's lists (the
+    // ordinals' walk, the draw list) are built without its two calls
+    // through the table for each entry.
+    if (match.PassesEveryLive() && (flags & (cHostReachable | cHostOpenOnly | cHostKeepSlots)) == 0) {
+        const bool recurseAll = (flags & cHostRecurse) != 0;
+        for (int32_t i = 0; i < n; ++i) {
+            ZuraSprite* entry = m_Contents[i];
+            if (entry == nullptr)
+                continue;
+            if (!entry->GetShouldIBeDeleted())
+                out.Append(entry);
+            if (recurseAll && entry->GetHostInit())
+                static_cast<const Host*>(entry)->AppendHostList(out, match, flags);
+        }
+        return;
+    }
     bool recurse = false;
     if ((flags & cHostRecurse) != 0) {
         recurse = true;
@@ -627,7 +643,8 @@ void Host::FixZOrder(bool all)
     for (int32_t i = 0; i < n; ++i) {
         ZuraSprite* zura = list[i];
         m_Contents[i] = zura;
-        zura->FixZOrder(false);
+        if (zura->GetHostInit())
+            zura->FixZOrder(false);
         zura->SetZNum(i);
         zura->SetZNow(false);
     }
