@@ -375,16 +375,25 @@ void Host::AppendHostList(zqvector<ZuraSprite*>& out, const Match& match, int fl
     // ordinals' walk, the draw list) are built without its two calls
     // through the table for each entry.
     if (match.PassesEveryLive() && (flags & (cHostReachable | cHostOpenOnly | cHostKeepSlots)) == 0) {
+        // Written in place, in room made for this host's own entries; a
+        // nested host's list goes in between.
         const bool recurseAll = (flags & cHostRecurse) != 0;
+        int32_t end = out.GetSize();
+        out.SetSize(end + n);
         for (int32_t i = 0; i < n; ++i) {
             ZuraSprite* entry = m_Contents[i];
             if (entry == nullptr)
                 continue;
             if (!entry->GetShouldIBeDeleted())
-                out.Append(entry);
-            if (recurseAll && entry->GetHostInit())
+                out[end++] = entry;
+            if (recurseAll && entry->GetHostInit()) {
+                out.SetSize(end);
                 static_cast<const Host*>(entry)->AppendHostList(out, match, flags);
+                end = out.GetSize();
+                out.SetSize(end + (n - i - 1));
+            }
         }
+        out.SetSize(end);
         return;
     }
     bool recurse = false;
