@@ -559,10 +559,10 @@ void Host::FixZOrder(bool all)
     // Null entries and objects marked for deletion leave the contents here.
     zqvector_unsafe<ZuraSprite*>& list = lists.list;
     list.RemoveAll();
-    const Match live;
     list.Reserve(m_Contents.GetSize());
     for (int32_t i = 0; i < m_Contents.GetSize(); ++i) {
-        if (ZuraSprite* zura = live.ScreenZura(m_Contents[i]))
+        ZuraSprite* zura = m_Contents[i];
+        if (zura != nullptr && !zura->GetShouldIBeDeleted())
             list.Append(zura);
     }
     const int32_t n = list.GetSize();
