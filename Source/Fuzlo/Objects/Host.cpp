@@ -375,25 +375,34 @@ void Host::AppendHostList(zqvector<ZuraSprite*>& out, const Match& match, int fl
     // ordinals' walk, the draw list) are built without its two calls
     // through the table for each entry.
     if (match.PassesEveryLive() && (flags & (cHostReachable | cHostOpenOnly | cHostKeepSlots)) == 0) {
-        // Written in place, in room made for this host's own entries; a
-        // nested host's list goes in between.
+        // Written in place, in room made for this host's own entries, up to
+        // the first nested host; its list follows, and the entries after it
+        // are appended one by one (the room is made once: a host of many
+        // nested hosts costs no more than before).
         const bool recurseAll = (flags & cHostRecurse) != 0;
         int32_t end = out.GetSize();
+        bool inPlace = true;
         out.SetSize(end + n);
         for (int32_t i = 0; i < n; ++i) {
             ZuraSprite* entry = m_Contents[i];
             if (entry == nullptr)
                 continue;
-            if (!entry->GetShouldIBeDeleted())
-                out[end++] = entry;
+            if (!entry->GetShouldIBeDeleted()) {
+                if (inPlace)
+                    out[end++] = entry;
+                else
+                    out.Append(entry);
+            }
             if (recurseAll && entry->GetHostInit()) {
-                out.SetSize(end);
+                if (inPlace) {
+                    out.SetSize(end);
+                    inPlace = false;
+                }
                 static_cast<const Host*>(entry)->AppendHostList(out, match, flags);
-                end = out.GetSize();
-                out.SetSize(end + (n - i - 1));
             }
         }
-        out.SetSize(end);
+        if (inPlace)
+            out.SetSize(end);
         return;
     }
     bool recurse = false;
