@@ -371,6 +371,40 @@ void Host::AppendHostList(zqvector<ZuraSprite*>& out, const Match& match, int fl
     if (n == 0)
         return;
     ReserveFor(out, n);
+    // The plain match passes every live object: the frame's lists (the
+    // ordinals' walk, the draw list) are built without its two calls
+    // through the table for each entry.
+    if (match.PassesEveryLive() && (flags & (cHostReachable | cHostOpenOnly | cHostKeepSlots)) == 0) {
+        // Written in place, in room made for this host's own entries, up to
+        // the first nested host; its list follows, and the entries after it
+        // are appended one by one (the room is made once: a host of many
+        // nested hosts costs no more than before).
+        const bool recurseAll = (flags & cHostRecurse) != 0;
+        int32_t end = out.GetSize();
+        bool inPlace = true;
+        out.SetSize(end + n);
+        for (int32_t i = 0; i < n; ++i) {
+            ZuraSprite* entry = m_Contents[i];
+            if (entry == nullptr)
+                continue;
+            if (!entry->GetShouldIBeDeleted()) {
+                if (inPlace)
+                    out[end++] = entry;
+                else
+                    out.Append(entry);
+            }
+            if (recurseAll && entry->GetHostInit()) {
+                if (inPlace) {
+                    out.SetSize(end);
+                    inPlace = false;
+                }
+                static_cast<const Host*>(entry)->AppendHostList(out, match, flags);
+            }
+        }
+        if (inPlace)
+            out.SetSize(end);
+        return;
+    }
     bool recurse = false;
     if ((flags & cHostRecurse) != 0) {
         recurse = true;
@@ -534,10 +568,10 @@ void Host::FixZOrder(bool all)
     // Null entries and objects marked for deletion leave the contents here.
     zqvector_unsafe<ZuraSprite*>& list = lists.list;
     list.RemoveAll();
-    const Match live;
     list.Reserve(m_Contents.GetSize());
     for (int32_t i = 0; i < m_Contents.GetSize(); ++i) {
-        if (ZuraSprite* zura = live.ScreenZura(m_Contents[i]))
+        ZuraSprite* zura = m_Contents[i];
+        if (zura != nullptr && !zura->GetShouldIBeDeleted())
             list.Append(zura);
     }
     const int32_t n = list.GetSize();
@@ -627,7 +661,8 @@ void Host::FixZOrder(bool all)
     for (int32_t i = 0; i < n; ++i) {
         ZuraSprite* zura = list[i];
         m_Contents[i] = zura;
-        zura->FixZOrder(false);
+        if (zura->GetHostInit())
+            zura->FixZOrder(false);
         zura->SetZNum(i);
         zura->SetZNow(false);
     }

@@ -57,11 +57,6 @@ int CountIn(const Match& match, const List& list)
 
 Match::~Match() = default;
 
-bool Match::IsLive(const ZuraSprite* zura)
-{
-    return zura != nullptr && !zura->GetShouldIBeDeleted();
-}
-
 ZuraSprite* Match::ScreenZura(ZuraSprite* zura) const
 {
     if (!IsLive(zura))

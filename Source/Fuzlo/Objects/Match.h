@@ -14,6 +14,7 @@
 #include <cassert>
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 
 #include "Foundation/XSmartObject.h"
 #include "Foundation/XTSmartPtr.h"
@@ -62,6 +63,9 @@ public:
     virtual bool Test(ZuraSprite* zura, int index) const;
 
     EMatch GetMode() const { return m_Mode; }
+    // True for the plain match in a passing mode, which passes every live
+    // object: hosts build such lists without screening each entry.
+    bool PassesEveryLive() const { return m_Mode != eMatch_None && typeid(*this) == typeid(Match); }
 
     // In place: without keepSlots the list keeps only what passes, in order;
     // with keepSlots each entry becomes ScreenZura(entry). Returns the
@@ -82,7 +86,7 @@ public:
 
 protected:
     // Refused in every mode: null and objects marked for deletion.
-    static bool IsLive(const ZuraSprite* zura);
+    static bool IsLive(const ZuraSprite* zura) { return zura != nullptr && !zura->GetShouldIBeDeleted(); }
 
     EMatch m_Mode;
 };

@@ -112,7 +112,9 @@ void ZuraSprite::RunClicks()
             if (RightWentDown(shl))
                 RunClicksClicked();
         }
-        if (Inside(mouse, GetGrabRect()) && LeftWentDown(shl)) {
+        // The button first: most frames no press begins, and the grab
+        // rectangle is then not needed.
+        if (LeftWentDown(shl) && Inside(mouse, GetGrabRect())) {
             SetGrabbing(g_CursorSprite, nullptr);
             if (XCursor* cursor = XCursor::theirCursor) {
                 cursor->JumpCutToCursor(0, false);

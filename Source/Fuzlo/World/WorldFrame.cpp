@@ -269,10 +269,15 @@ void Oberon::SetZOrdinals()
 {
     if (!HasHere())
         return;
-    zqvector<ZuraSprite*> all;
+    // The list is kept from frame to frame: the walk fills it without a
+    // fresh block each frame (nothing below starts another walk).
+    static thread_local zqvector<ZuraSprite*> t_All;
+    zqvector<ZuraSprite*>& all = t_All;
+    all.RemoveAll();
     GetHere().GetHostList(all, Match(), cHostRecurse);
     for (int32_t i = 0; i < all.GetSize(); ++i)
         all[i]->SetZOrdinal(i);
+    all.RemoveAll();
 }
 
 void Oberon::FixShouldIBeDeleted()

@@ -174,6 +174,61 @@ TEST_F(ObjectsTest, HostSizeAgreesWithHostList)
     }
 }
 
+// The plain match's lists are built without screening each entry through
+// the table: in random nested rooms (marked, removed and nested objects, every
+// open mode) they equal the lists of a match of another class that passes
+// every object, for every flag combination; the negated plain match passes
+// nothing.
+TEST_F(ObjectsTest, PlainMatchListsEqualScreenedOnes)
+{
+    struct PassEvery : Match {
+        bool Test(ZuraSprite*, int) const override { return true; }
+    };
+    std::mt19937 random(11);
+    const EOpen opens[] = {eOpen_Closed, eOpen_Front, eOpen_Clicks, eOpen_Full};
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Host*> hosts{m_Room};
+        for (int i = 0; i < 30; ++i) {
+            Host* into = hosts[random() % hosts.size()];
+            const int kind = static_cast<int>(random() % 4);
+            TestZura* zura = kind == 0 ? MakeHost("h", XRect(0, 0, 5, 5), into, opens[random() % 4])
+                                       : Make("z", XRect(0, 0, 5, 5), into);
+            if (kind == 0)
+                hosts.push_back(zura);
+            else if (kind == 1)
+                zura->XSprite::SetShouldIBeDeleted(true);
+            else if (kind == 2 && random() % 2 == 0)
+                into->RemZura(*zura);
+        }
+        // A marked host: its live contents are still listed by the walk.
+        if (hosts.size() > 1)
+            static_cast<TestZura*>(hosts[1])->XSprite::SetShouldIBeDeleted(true);
+        const Match plain;
+        const PassEvery screened;
+        const Match none(eMatch_None);
+        ASSERT_TRUE(plain.PassesEveryLive());
+        ASSERT_FALSE(screened.PassesEveryLive());
+        for (int flags = 0; flags < 0x20; ++flags) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " flags " << flags);
+            zqvector<ZuraSprite*> fast;
+            zqvector<ZuraSprite*> slow;
+            zqvector<ZuraSprite*> nothing;
+            fast.Append(nullptr); // appended after, unless 0x10 clears it
+            slow.Append(nullptr);
+            EXPECT_EQ(m_Room->GetHostList(fast, plain, flags), m_Room->GetHostList(slow, screened, flags));
+            ASSERT_EQ(fast.GetSize(), slow.GetSize());
+            for (int32_t i = 0; i < fast.GetSize(); ++i)
+                EXPECT_EQ(fast[i], slow[i]) << "entry " << i;
+            m_Room->GetHostList(nothing, none, flags);
+            for (int32_t i = 0; i < nothing.GetSize(); ++i)
+                EXPECT_EQ(nothing[i], nullptr);
+        }
+        while (g_Oberon.GetFastList().GetSize() > 0)
+            delete g_Oberon.GetFastList()[0];
+        m_Room->FixZOrder(false);
+    }
+}
+
 TEST_F(ObjectsTest, SortCompactsRemovalsAndDropsMarkedObjects)
 {
     TestZura* a = Make("a", XRect(0, 0, 10, 10), m_Room);
