@@ -323,8 +323,7 @@ void ScriptSprite::Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, 
     DrawnFigure& drawn = m_DrawnFigure;
     drawn.m_Valid = true;
     drawn.m_Rect = rect;
-    drawn.m_Pose = m_NextBallState.GetKey();
-    drawn.m_Pose.m_Step = 0;
+    drawn.m_Pose = m_NextBallState.GetPaintKey();
     drawn.m_LookChanges = m_Orbel->GetLookChanges();
 }
 
@@ -344,8 +343,7 @@ bool ScriptSprite::DrawsAsLastDrawn() const
     if (!drawn.m_Valid || figure == nullptr || drawn.m_Rect != GetDrawRect() || !DrawsTheFigureAlone(m_NextBallState) ||
         !figure->IsDepthOrderSettled() || figure->GetLookChanges() != drawn.m_LookChanges)
         return false;
-    BallStateKey pose = m_NextBallState.GetKey();
-    pose.m_Step = 0;
+    const BallStateKey pose = m_NextBallState.GetPaintKey();
     return std::memcmp(&pose, &drawn.m_Pose, sizeof pose) == 0;
 }
 

@@ -383,3 +383,33 @@ TEST_F(FigurePicturesTest, APictureWithoutAnEyeLeavesTheLidTheFigureHas)
     EXPECT_FALSE(last.m_LidDrawn[0] || last.m_LidDrawn[1]);
     EXPECT_EQ(pictures.GetReuses(), 2);
 }
+
+// A breathing track at its base frame (the same frame to and from) or
+// stopped (no frame) moves no ball: the pose is the pose without the
+// track, and is put back from its picture; a track that moves balls is
+// painted.
+TEST_F(FigurePicturesTest, ALayerThatMovesNothingIsPutBackAsThePoseWithoutIt)
+{
+    const BallState breathIn = Breath(false);
+    const XPoint here(30, 20);
+    BallState atBase = breathIn;
+    atBase.m_LayerFrameA[0] = atBase.m_LayerFrameB[0] = breathIn.m_Frame;
+    atBase.m_LayerNoRotate[0] = true;
+    BallState halfStopped = breathIn;
+    halfStopped.m_LayerFrameA[0] = breathIn.m_Frame;
+    halfStopped.m_LayerFrameB[0] = -1;
+    DrawAll({{"painted", &breathIn, here}, {"painted again, the turn settled", &breathIn, here}}, 0);
+    const int64_t reuses = pictures.GetReuses();
+    const int64_t paintings = pictures.GetPaintings();
+    DrawAll({{"the track at its base frame", &atBase, here}, {"the track half stopped", &halfStopped, here},
+                {"no track", &breathIn, here}},
+        0);
+    EXPECT_EQ(pictures.GetPaintings(), paintings);
+    EXPECT_EQ(pictures.GetReuses(), reuses + 3);
+
+    BallState moving = breathIn;
+    moving.m_LayerFrameA[0] = breathIn.m_Frame;
+    moving.m_LayerFrameB[0] = breathIn.m_Frame + 1;
+    DrawAll({{"a track that moves balls", &moving, here}}, 0);
+    EXPECT_EQ(pictures.GetPaintings(), paintings + 1);
+}
