@@ -213,6 +213,24 @@ public:
     bool AreBallStatesEqual(const BallState& other) const;
     static constexpr int32_t _cachedValSize() { return sizeof(BallStateKey); }
     const BallStateKey& GetKey() const { return *this; }
+    // The key as a painting reads it: the step count (read only by the
+    // whiskers, which are painted every time) set to 0, and a layer that
+    // moves nothing (a frame missing, or the same frame to and from) written
+    // as no layer, so a breathing track that comes back to its base frame
+    // poses as the track at rest.
+    BallStateKey GetPaintKey() const
+    {
+        BallStateKey key = *this;
+        key.m_Step = 0;
+        for (int k = 0; k < cNumDiffLayers; ++k) {
+            if (key.m_LayerFrameA[k] < 0 || key.m_LayerFrameB[k] < 0 || key.m_LayerFrameA[k] == key.m_LayerFrameB[k]) {
+                key.m_LayerFrameA[k] = -1;
+                key.m_LayerFrameB[k] = -1;
+                key.m_LayerNoRotate[k] = false;
+            }
+        }
+        return key;
+    }
 
     BallState& SetForNextFrame()
     {

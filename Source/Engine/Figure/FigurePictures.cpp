@@ -281,9 +281,7 @@ void FigurePictures::TakeInputs(XOrbel& figure, XDrawPort& port, const XRect& re
     const BallFrameEx& frame)
 {
     Picture& p = m_Probe;
-    p.m_Pose = state.GetKey();
-    // The step count reaches only the whiskers, which are never kept.
-    p.m_Pose.m_Step = 0;
+    p.m_Pose = state.GetPaintKey();
     p.m_Figure = &figure;
     p.m_Description = figure.GetFigureDescription();
     p.m_Look = figure.GetLookChangesButOrder();
@@ -302,8 +300,7 @@ void FigurePictures::TakeInputs(XOrbel& figure, XDrawPort& port, const XRect& re
 
 uint64_t FigurePictures::ShapeDigest(const XOrbel& figure, const XRect& rect, const BallState& state)
 {
-    BallStateKey pose = state.GetKey();
-    pose.m_Step = 0;
+    const BallStateKey pose = state.GetPaintKey();
     uint64_t h = reinterpret_cast<uintptr_t>(&figure);
     const auto mix = [&h](uint64_t word) { h = (h ^ word) * 0x100000001b3ULL; };
     unsigned char bytes[sizeof pose];

@@ -155,6 +155,12 @@ public:
     {
         return itsDepthOrderSettled && itsZOrderExactNextFrame == itsLastOrderExact;
     }
+    // Whether the depth ordering a drawing of the state would run now (not
+    // an exact one, which is left to the drawing) leaves the order and
+    // shading as they are; if so it is taken as run (the order settled, as
+    // the drawing would leave it), else nothing changes. A pose drawn again just after its order moved is then seen
+    // to draw as it was drawn without painting it.
+    bool SettleDepthOrder(BallState& state);
     int GetZDepthBall(BallState& state, int depth);
     static int GenerateZDepthColor(int color, int shade)
     {

@@ -323,15 +323,17 @@ void ScriptSprite::Draw(const XRect*, const XRect* spriteRect, XDrawPort* port, 
     DrawnFigure& drawn = m_DrawnFigure;
     drawn.m_Valid = true;
     drawn.m_Rect = rect;
-    drawn.m_Pose = m_NextBallState.GetKey();
-    drawn.m_Pose.m_Step = 0;
+    drawn.m_Pose = m_NextBallState.GetPaintKey();
     drawn.m_LookChanges = m_Orbel->GetLookChanges();
 }
 
 void ScriptSprite::SettleDirt()
 {
     m_DirtMayBeMoot = false;
-    if (m_DirtMarks == m_StepDirtMarks && DrawsAsLastDrawn()) {
+    // The depth order is settled last: its ordering is run ahead of the
+    // drawing only for a pose that otherwise draws as last drawn.
+    if (m_DirtMarks == m_StepDirtMarks && PosesAsLastDrawn() &&
+        (m_Orbel->IsDepthOrderSettled() || (m_Dirty && m_Orbel->SettleDepthOrder(m_NextBallState)))) {
         m_Dirty = false;
         m_BlitFull = false;
     }
@@ -339,13 +341,17 @@ void ScriptSprite::SettleDirt()
 
 bool ScriptSprite::DrawsAsLastDrawn() const
 {
+    return PosesAsLastDrawn() && m_Orbel->IsDepthOrderSettled();
+}
+
+bool ScriptSprite::PosesAsLastDrawn() const
+{
     const DrawnFigure& drawn = m_DrawnFigure;
     XOrbel* figure = m_Orbel;
     if (!drawn.m_Valid || figure == nullptr || drawn.m_Rect != GetDrawRect() || !DrawsTheFigureAlone(m_NextBallState) ||
-        !figure->IsDepthOrderSettled() || figure->GetLookChanges() != drawn.m_LookChanges)
+        figure->GetLookChanges() != drawn.m_LookChanges)
         return false;
-    BallStateKey pose = m_NextBallState.GetKey();
-    pose.m_Step = 0;
+    const BallStateKey pose = m_NextBallState.GetPaintKey();
     return std::memcmp(&pose, &drawn.m_Pose, sizeof pose) == 0;
 }
 

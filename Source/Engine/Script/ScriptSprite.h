@@ -542,6 +542,8 @@ protected:
     // what was last drawn: nothing stacked on the figure, no clip, the same
     // rectangle, pose and look changes, and a settled depth order.
     bool DrawsAsLastDrawn() const;
+    // The same but for the depth order.
+    bool PosesAsLastDrawn() const;
     // 23. Owned clone of this sprite while an environment is saved.
     ScriptSprite* m_SavedEnvironment = nullptr;
     // 24. Control of and by other sprites.

@@ -383,3 +383,89 @@ TEST_F(FigurePicturesTest, APictureWithoutAnEyeLeavesTheLidTheFigureHas)
     EXPECT_FALSE(last.m_LidDrawn[0] || last.m_LidDrawn[1]);
     EXPECT_EQ(pictures.GetReuses(), 2);
 }
+
+// A breathing track at its base frame (the same frame to and from) or
+// stopped (no frame) moves no ball: the pose is the pose without the
+// track, and is put back from its picture; a track that moves balls is
+// painted.
+TEST_F(FigurePicturesTest, ALayerThatMovesNothingIsPutBackAsThePoseWithoutIt)
+{
+    const BallState breathIn = Breath(false);
+    const XPoint here(30, 20);
+    BallState atBase = breathIn;
+    atBase.m_LayerFrameA[0] = atBase.m_LayerFrameB[0] = breathIn.m_Frame;
+    atBase.m_LayerNoRotate[0] = true;
+    BallState halfStopped = breathIn;
+    halfStopped.m_LayerFrameA[0] = breathIn.m_Frame;
+    halfStopped.m_LayerFrameB[0] = -1;
+    DrawAll({{"painted", &breathIn, here}, {"painted again, the turn settled", &breathIn, here}}, 0);
+    const int64_t reuses = pictures.GetReuses();
+    const int64_t paintings = pictures.GetPaintings();
+    DrawAll({{"the track at its base frame", &atBase, here}, {"the track half stopped", &halfStopped, here},
+                {"no track", &breathIn, here}},
+        0);
+    EXPECT_EQ(pictures.GetPaintings(), paintings);
+    EXPECT_EQ(pictures.GetReuses(), reuses + 3);
+
+    BallState moving = breathIn;
+    moving.m_LayerFrameA[0] = breathIn.m_Frame;
+    moving.m_LayerFrameB[0] = breathIn.m_Frame + 1;
+    DrawAll({{"a track that moves balls", &moving, here}}, 0);
+    EXPECT_EQ(pictures.GetPaintings(), paintings + 1);
+}
+
+// Settling the depth order ahead of a drawing: after each pose of a turn
+// (the order moving as it goes), one twin settles its order ahead while the
+// other draws the pose again. Where the settling says the order holds, the
+// drawing moved nothing and both hold the same order; where it does not,
+// the settling left the order as it was. Drawn after, both paint alike.
+TEST_F(FigurePicturesTest, ADepthOrderSettledAheadIsTheOrderADrawingLeaves)
+{
+    XOrbel& a = kept->Figure();
+    XOrbel& b = painted->Figure();
+    const XRect rect(0, 0, cSide, cSide);
+    const auto orderOf = [](XOrbel& f) {
+        std::vector<int> order;
+        for (int i = 0; i < f.ActiveCount(); ++i)
+            order.push_back(f.GetZOrder(i));
+        for (int i = 0; i < f.ActiveCount(); ++i)
+            order.push_back(f.GetZShade(i));
+        return order;
+    };
+    int held = 0;
+    int moved = 0;
+    for (int step = 0; step < 48; ++step) {
+        FigureViewerPose pose;
+        pose.yaw = (step * 23) % 360;
+        pose.pitch = (step % 5) * 7;
+        pose.scale = 50 + step % 5;
+        BallState sa = painted->StateOf(pose);
+        BallState sb = sa;
+        FillBoth(step);
+        a.DisplayOrbelFrame(keptPort.get(), rect, sa);
+        b.DisplayOrbelFrame(paintedPort.get(), rect, sb);
+        if (a.IsDepthOrderSettled())
+            continue;
+        const std::vector<int> before = orderOf(a);
+        const int64_t look = b.GetLookChanges();
+        const bool settled = a.SettleDepthOrder(sa);
+        FillBoth(step);
+        b.DisplayOrbelFrame(paintedPort.get(), rect, sb);
+        if (settled) {
+            ++held;
+            EXPECT_EQ(b.GetLookChanges(), look) << "step " << step;
+            EXPECT_TRUE(a.IsDepthOrderSettled());
+        } else {
+            ++moved;
+            EXPECT_EQ(orderOf(a), before) << "step " << step;
+        }
+        a.DisplayOrbelFrame(keptPort.get(), rect, sa);
+        EXPECT_EQ(orderOf(a), orderOf(b)) << "step " << step;
+        EXPECT_EQ(std::memcmp(paintedPort->GetBits(), keptPort->GetBits(),
+                      static_cast<size_t>(paintedPort->GetRowBytes()) * cSide),
+            0)
+            << "step " << step;
+    }
+    EXPECT_GT(held, 0);
+    EXPECT_GT(moved, 0);
+}
