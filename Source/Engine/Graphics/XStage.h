@@ -25,9 +25,10 @@
 // copies little or nothing. That needs the screen to hold the draw port's
 // pixels wherever the dirt lies before the frame; the stage keeps the places
 // where it may not (a sprite drawn whole beyond the dirt, a picture drawn in
-// the draw port) and copies any dirt rectangle that meets one whole, as it
-// does every rectangle of a frame whose dirt was handed to it, that redraws
-// the whole window or whose colours changed.
+// the draw port) and copies the part of a dirt rectangle that meets one
+// whatever changed there; it copies every rectangle whole in a frame whose
+// dirt was handed to it, that redraws the whole window or whose colours
+// changed.
 
 #include <cstdint>
 #include <vector>
@@ -144,8 +145,8 @@ public:
 private:
     void DeletePort(XDrawPort*& port);
     // Whether this frame's copy may leave out what did not change; if so,
-    // keeps the draw port's pixels of each dirt rectangle that meets no
-    // stale place (m_BeforeAt: where in m_Before, or -1 to copy it whole).
+    // keeps the draw port's pixels of each dirt rectangle (m_BeforeAt: where
+    // in m_Before, or -1 to copy it whole).
     bool KeepPixelsBeforeDrawing(bool handedIn, bool wholeWindow);
     // The part of dirt rectangle i whose pixels differ from those kept.
     XRect ChangedPart(int i) const;
@@ -179,6 +180,8 @@ private:
     std::vector<XRect> m_DrawnBeyond;
     std::vector<uint8_t> m_Before;
     std::vector<int64_t> m_BeforeAt;
+    // The rectangles a frame copies to the screen (kept to spare allocation).
+    std::vector<XRect> m_Copies;
     // The draw port's colour table at the last copy (256 entries of 4 bytes).
     std::vector<uint8_t> m_CopiedColors;
 };
