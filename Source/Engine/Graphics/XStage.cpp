@@ -525,9 +525,10 @@ void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
         if (screen != nullptr) {
             m_Copies.clear();
             for (int i = 0; i < m_DrawDirt.GetN(); ++i) {
-                const XRect copied = onlyChanges ? ChangedPart(i) : m_DrawDirt[i];
-                if (!IsNull(copied))
-                    m_Copies.push_back(copied);
+                if (onlyChanges)
+                    AddChangedParts(i);
+                else if (!IsNull(m_DrawDirt[i]))
+                    m_Copies.push_back(m_DrawDirt[i]);
             }
             // Where the screen may differ from the draw port, the dirt is
             // copied whatever its pixels did this frame (only there: the
@@ -603,16 +604,23 @@ bool XStage::KeepPixelsBeforeDrawing(bool handedIn, bool wholeWindow)
     return true;
 }
 
-XRect XStage::ChangedPart(int i) const
+void XStage::AddChangedParts(int i)
 {
     const int64_t at = m_BeforeAt[size_t(i)];
-    if (at < 0)
-        return m_DrawDirt[i];
+    if (at < 0) {
+        if (!IsNull(m_DrawDirt[i]))
+            m_Copies.push_back(m_DrawDirt[i]);
+        return;
+    }
     const XRect r = OnPort(*m_DrawPort, m_DrawDirt[i]);
     const XPoint origin = m_DrawPort->GetOrigin();
     const int width = r.right - r.left;
-    XRect changed;
-    bool any = false;
+    // The changed rows are gathered into bands: a row joins the band above
+    // it while the band's box would copy no more than cBandWaste pixels that
+    // did not change; past that a copy of its own costs less than the pixels.
+    XRect band;
+    int64_t changedInBand = 0;
+    bool open = false;
     const uint8_t* before = m_Before.data() + at;
     for (int y = r.top; y < r.bottom; ++y, before += width) {
         const unsigned char* now = PortPixels(*m_DrawPort, r.left + origin.x, y + origin.y);
@@ -621,13 +629,23 @@ XRect XStage::ChangedPart(int i) const
         const int first = FirstDifference(now, before, width);
         const int last = EndOfDifferences(now, before, width);
         const XRect row(r.left + first, y, r.left + last, y + 1);
-        if (any)
-            changed.Union(row);
-        else
-            changed = row;
-        any = true;
+        if (open) {
+            XRect merged = band;
+            merged.Union(row);
+            const int64_t area = int64_t(merged.right - merged.left) * (merged.bottom - merged.top);
+            if (area - (changedInBand + (last - first)) <= cBandWaste) {
+                band = merged;
+                changedInBand += last - first;
+                continue;
+            }
+            m_Copies.push_back(band);
+        }
+        band = row;
+        changedInBand = last - first;
+        open = true;
     }
-    return changed;
+    if (open)
+        m_Copies.push_back(band);
 }
 
 void XStage::ScreenDrawnOutside(const XRect& rect)

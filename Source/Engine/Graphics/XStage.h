@@ -148,8 +148,14 @@ private:
     // keeps the draw port's pixels of each dirt rectangle (m_BeforeAt: where
     // in m_Before, or -1 to copy it whole).
     bool KeepPixelsBeforeDrawing(bool handedIn, bool wholeWindow);
-    // The part of dirt rectangle i whose pixels differ from those kept.
-    XRect ChangedPart(int i) const;
+    // Adds to m_Copies the parts of dirt rectangle i whose pixels differ
+    // from those kept, in bands of rows (the whole rectangle when none were
+    // kept).
+    void AddChangedParts(int i);
+    // Pixels that did not change a band of changed rows may copy before
+    // the next rows go to a band of their own (a copy's own cost, in pixels,
+    // is a few hundred).
+    static constexpr int64_t cBandWaste = 1024;
     // Notes a place the draw port was drawn beyond the dirt.
     void DrewBeyondDirt(const XRect& box, const XRegion& dirt);
     // After the copy: the dirt shows on the screen as in the draw port.
