@@ -5,6 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XSprite.h"
@@ -99,13 +103,22 @@ XRect OnPort(XDrawPort& port, const XRect& rect)
     return part;
 }
 
-// The first byte at which two rows of n bytes differ, and the end of the
-// last one at which they do; the rows differ somewhere. Eight bytes a step
-// (the lowest byte of a word is its first).
+// The first byte at which two rows of n bytes differ (n when none does),
+// and the end of the last one at which they do (the rows differ somewhere).
+// Sixteen bytes a step, the rest eight and one at a time.
 static_assert(std::endian::native == std::endian::little);
 int FirstDifference(const unsigned char* a, const unsigned char* b, int n)
 {
     int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+        if (same != 0xFFFFu)
+            return i + std::countr_zero(~same);
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         uint64_t x, y;
         std::memcpy(&x, a + i, 8);
@@ -113,7 +126,7 @@ int FirstDifference(const unsigned char* a, const unsigned char* b, int n)
         if (x != y)
             return i + std::countr_zero(x ^ y) / 8;
     }
-    while (a[i] == b[i])
+    while (i < n && a[i] == b[i])
         ++i;
     return i;
 }
@@ -121,6 +134,15 @@ int FirstDifference(const unsigned char* a, const unsigned char* b, int n)
 int EndOfDifferences(const unsigned char* a, const unsigned char* b, int n)
 {
     int end = n;
+#if defined(__SSE2__)
+    for (; end >= 16; end -= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + end - 16));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + end - 16));
+        const unsigned differ = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+        if (differ != 0)
+            return end - 16 + 32 - std::countl_zero(differ);
+    }
+#endif
     for (; end >= 8; end -= 8) {
         uint64_t x, y;
         std::memcpy(&x, a + end - 8, 8);
@@ -624,9 +646,9 @@ void XStage::AddChangedParts(int i)
     const uint8_t* before = m_Before.data() + at;
     for (int y = r.top; y < r.bottom; ++y, before += width) {
         const unsigned char* now = PortPixels(*m_DrawPort, r.left + origin.x, y + origin.y);
-        if (std::memcmp(now, before, size_t(width)) == 0)
-            continue;
         const int first = FirstDifference(now, before, width);
+        if (first == width)
+            continue;
         const int last = EndOfDifferences(now, before, width);
         const XRect row(r.left + first, y, r.left + last, y + 1);
         if (open) {
