@@ -552,30 +552,6 @@ void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
                 else if (!IsNull(m_DrawDirt[i]))
                     m_Copies.push_back(m_DrawDirt[i]);
             }
-            // Where the screen may differ from the draw port, the dirt is
-            // copied whatever its pixels did this frame (only there: the
-            // rest of a dirt rectangle meeting such a place takes its changes).
-            const size_t changes = m_Copies.size();
-            for (int i = 0; onlyChanges && i < m_DrawDirt.GetN(); ++i) {
-                for (const XRect& place : m_Stale) {
-                    XRect part;
-                    part.Intersect(m_DrawDirt[i], place);
-                    if (IsNull(part) || std::any_of(m_Copies.begin(), m_Copies.begin() + ptrdiff_t(changes),
-                                                    [&part](const XRect& c) { return Contains(c, part); }))
-                        continue;
-                    m_Copies.push_back(part);
-                }
-            }
-            // A rectangle inside another of the copies is not copied twice.
-            for (size_t i = 0; i < m_Copies.size();) {
-                bool inside = false;
-                for (size_t j = 0; j < m_Copies.size() && !inside; ++j)
-                    inside = j != i && Contains(m_Copies[j], m_Copies[i]) && (m_Copies[j] != m_Copies[i] || j < i);
-                if (inside)
-                    m_Copies.erase(m_Copies.begin() + ptrdiff_t(i));
-                else
-                    ++i;
-            }
             for (const XRect& copied : m_Copies)
                 m_DrawPort->XCopyBits(screen, &copied, &copied, eBrushType_Copy);
         }
@@ -615,6 +591,12 @@ bool XStage::KeepPixelsBeforeDrawing(bool handedIn, bool wholeWindow)
     for (int i = 0; i < m_DrawDirt.GetN(); ++i) {
         const XRect r = OnPort(*m_DrawPort, m_DrawDirt[i]);
         if (IsNull(r))
+            continue;
+        const bool stale = std::any_of(m_Stale.begin(), m_Stale.end(), [&r](const XRect& place) {
+            XRect common;
+            return !IsNull(common.Intersect(r, place));
+        });
+        if (stale)
             continue;
         m_BeforeAt[size_t(i)] = int64_t(m_Before.size());
         const size_t width = size_t(r.right - r.left);

@@ -25,10 +25,10 @@
 // copies little or nothing. That needs the screen to hold the draw port's
 // pixels wherever the dirt lies before the frame; the stage keeps the places
 // where it may not (a sprite drawn whole beyond the dirt, a picture drawn in
-// the draw port) and copies the part of a dirt rectangle that meets one
-// whatever changed there; it copies every rectangle whole in a frame whose
-// dirt was handed to it, that redraws the whole window or whose colours
-// changed.
+// the draw port) and copies any dirt rectangle that meets one whole, as it
+// does every rectangle of a frame whose dirt was handed to it, that redraws
+// the whole window or whose colours changed. The changed rows of a
+// rectangle are copied in bands (see AddChangedParts).
 
 #include <cstdint>
 #include <vector>
@@ -145,8 +145,11 @@ public:
 private:
     void DeletePort(XDrawPort*& port);
     // Whether this frame's copy may leave out what did not change; if so,
-    // keeps the draw port's pixels of each dirt rectangle (m_BeforeAt: where
-    // in m_Before, or -1 to copy it whole).
+    // keeps the draw port's pixels of each dirt rectangle that meets no
+    // stale place (m_BeforeAt: where in m_Before, or -1 to copy it whole:
+    // the pixels of one that meets a stale place are not compared, as a
+    // moving figure's mostly change and the compare costs more than it
+    // spares).
     bool KeepPixelsBeforeDrawing(bool handedIn, bool wholeWindow);
     // Adds to m_Copies the parts of dirt rectangle i whose pixels differ
     // from those kept, in bands of rows (the whole rectangle when none were
