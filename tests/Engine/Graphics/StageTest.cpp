@@ -995,10 +995,8 @@ TEST_F(StageTest, CopyingOnlyTheChangesShowsWhatCopyingTheDirtShows)
             for (int frame = 1; frame <= c.frames; ++frame) {
                 c.step(frame);
                 Frame();
-                for (const XRect& r : Presented()) {
+                for (const XRect& r : Presented())
                     area[only] += int64_t(r.right - r.left) * (r.bottom - r.top);
-                    if (getenv("DBG")) printf("only %d frame %d: %d %d %d %d\n", only, frame, r.left, r.top, r.right, r.bottom);
-                }
                 if (only == 1 && !c.presented.empty()) {
                     EXPECT_EQ(Sorted(Presented()), Sorted(c.presented[size_t(frame - 1)])) << "frame " << frame;
                 }
