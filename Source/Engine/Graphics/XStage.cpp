@@ -5,6 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XSprite.h"
@@ -99,13 +103,22 @@ XRect OnPort(XDrawPort& port, const XRect& rect)
     return part;
 }
 
-// The first byte at which two rows of n bytes differ, and the end of the
-// last one at which they do; the rows differ somewhere. Eight bytes a step
-// (the lowest byte of a word is its first).
+// The first byte at which two rows of n bytes differ (n when none does),
+// and the end of the last one at which they do (the rows differ somewhere).
+// Sixteen bytes a step, the rest eight and one at a time.
 static_assert(std::endian::native == std::endian::little);
 int FirstDifference(const unsigned char* a, const unsigned char* b, int n)
 {
     int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+        if (same != 0xFFFFu)
+            return i + std::countr_zero(~same);
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         uint64_t x, y;
         std::memcpy(&x, a + i, 8);
@@ -113,7 +126,7 @@ int FirstDifference(const unsigned char* a, const unsigned char* b, int n)
         if (x != y)
             return i + std::countr_zero(x ^ y) / 8;
     }
-    while (a[i] == b[i])
+    while (i < n && a[i] == b[i])
         ++i;
     return i;
 }
@@ -121,6 +134,15 @@ int FirstDifference(const unsigned char* a, const unsigned char* b, int n)
 int EndOfDifferences(const unsigned char* a, const unsigned char* b, int n)
 {
     int end = n;
+#if defined(__SSE2__)
+    for (; end >= 16; end -= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + end - 16));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + end - 16));
+        const unsigned differ = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+        if (differ != 0)
+            return end - 16 + 32 - std::countl_zero(differ);
+    }
+#endif
     for (; end >= 8; end -= 8) {
         uint64_t x, y;
         std::memcpy(&x, a + end - 8, 8);
@@ -523,11 +545,15 @@ void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
         onlyChanges = onlyChanges && !m_DrawPort->NeedsHiColorMerge();
         XDrawPort* screen = XDrawPort::theirScreenDrawPort;
         if (screen != nullptr) {
+            m_Copies.clear();
             for (int i = 0; i < m_DrawDirt.GetN(); ++i) {
-                const XRect copied = onlyChanges ? ChangedPart(i) : m_DrawDirt[i];
-                if (!IsNull(copied))
-                    m_DrawPort->XCopyBits(screen, &copied, &copied, eBrushType_Copy);
+                if (onlyChanges)
+                    AddChangedParts(i);
+                else if (!IsNull(m_DrawDirt[i]))
+                    m_Copies.push_back(m_DrawDirt[i]);
             }
+            for (const XRect& copied : m_Copies)
+                m_DrawPort->XCopyBits(screen, &copied, &copied, eBrushType_Copy);
         }
         CopiedDirt(wholeWindow);
     }
@@ -582,36 +608,57 @@ bool XStage::KeepPixelsBeforeDrawing(bool handedIn, bool wholeWindow)
     return true;
 }
 
-XRect XStage::ChangedPart(int i) const
+void XStage::AddChangedParts(int i)
 {
     const int64_t at = m_BeforeAt[size_t(i)];
-    if (at < 0)
-        return m_DrawDirt[i];
+    if (at < 0) {
+        if (!IsNull(m_DrawDirt[i]))
+            m_Copies.push_back(m_DrawDirt[i]);
+        return;
+    }
     const XRect r = OnPort(*m_DrawPort, m_DrawDirt[i]);
     const XPoint origin = m_DrawPort->GetOrigin();
     const int width = r.right - r.left;
-    XRect changed;
-    bool any = false;
+    // The changed rows are gathered into bands: a row joins the band above
+    // it while the band's box would copy no more than cBandWaste pixels that
+    // did not change; past that a copy of its own costs less than the pixels.
+    XRect band;
+    int64_t changedInBand = 0;
+    bool open = false;
     const uint8_t* before = m_Before.data() + at;
     for (int y = r.top; y < r.bottom; ++y, before += width) {
         const unsigned char* now = PortPixels(*m_DrawPort, r.left + origin.x, y + origin.y);
-        if (std::memcmp(now, before, size_t(width)) == 0)
-            continue;
         const int first = FirstDifference(now, before, width);
+        if (first == width)
+            continue;
         const int last = EndOfDifferences(now, before, width);
         const XRect row(r.left + first, y, r.left + last, y + 1);
-        if (any)
-            changed.Union(row);
-        else
-            changed = row;
-        any = true;
+        if (open) {
+            XRect merged = band;
+            merged.Union(row);
+            const int64_t area = int64_t(merged.right - merged.left) * (merged.bottom - merged.top);
+            if (area - (changedInBand + (last - first)) <= cBandWaste) {
+                band = merged;
+                changedInBand += last - first;
+                continue;
+            }
+            m_Copies.push_back(band);
+        }
+        band = row;
+        changedInBand = last - first;
+        open = true;
     }
-    return changed;
+    if (open)
+        m_Copies.push_back(band);
 }
 
 void XStage::ScreenDrawnOutside(const XRect& rect)
 {
     if (!m_CopyOnlyChanges || IsNull(rect))
+        return;
+    // A place already inside a stale one adds nothing (a sprite drawn whole
+    // beyond the dirt frame after frame notes the same place each time).
+    if (std::any_of(m_Stale.begin(), m_Stale.end(), [&rect](const XRect& place) { return Contains(place, rect); }))
         return;
     m_Stale.push_back(rect);
     if (m_Stale.size() > cStaleLimit) {

@@ -27,7 +27,8 @@
 // where it may not (a sprite drawn whole beyond the dirt, a picture drawn in
 // the draw port) and copies any dirt rectangle that meets one whole, as it
 // does every rectangle of a frame whose dirt was handed to it, that redraws
-// the whole window or whose colours changed.
+// the whole window or whose colours changed. The changed rows of a
+// rectangle are copied in bands (see AddChangedParts).
 
 #include <cstdint>
 #include <vector>
@@ -145,10 +146,19 @@ private:
     void DeletePort(XDrawPort*& port);
     // Whether this frame's copy may leave out what did not change; if so,
     // keeps the draw port's pixels of each dirt rectangle that meets no
-    // stale place (m_BeforeAt: where in m_Before, or -1 to copy it whole).
+    // stale place (m_BeforeAt: where in m_Before, or -1 to copy it whole:
+    // the pixels of one that meets a stale place are not compared, as a
+    // moving figure's mostly change and the compare costs more than it
+    // spares).
     bool KeepPixelsBeforeDrawing(bool handedIn, bool wholeWindow);
-    // The part of dirt rectangle i whose pixels differ from those kept.
-    XRect ChangedPart(int i) const;
+    // Adds to m_Copies the parts of dirt rectangle i whose pixels differ
+    // from those kept, in bands of rows (the whole rectangle when none were
+    // kept).
+    void AddChangedParts(int i);
+    // Pixels that did not change a band of changed rows may copy before
+    // the next rows go to a band of their own (a copy's own cost, in pixels,
+    // is a few hundred).
+    static constexpr int64_t cBandWaste = 1024;
     // Notes a place the draw port was drawn beyond the dirt.
     void DrewBeyondDirt(const XRect& box, const XRegion& dirt);
     // After the copy: the dirt shows on the screen as in the draw port.
@@ -179,6 +189,8 @@ private:
     std::vector<XRect> m_DrawnBeyond;
     std::vector<uint8_t> m_Before;
     std::vector<int64_t> m_BeforeAt;
+    // The rectangles a frame copies to the screen (kept to spare allocation).
+    std::vector<XRect> m_Copies;
     // The draw port's colour table at the last copy (256 entries of 4 bytes).
     std::vector<uint8_t> m_CopiedColors;
 };

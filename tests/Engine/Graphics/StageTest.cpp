@@ -941,6 +941,26 @@ TEST_F(StageTest, CopyingOnlyTheChangesShowsWhatCopyingTheDirtShows)
                  sprite(1)->SetDrawRect(XRect(140, 140, 180, 180));
          },
          4, {}},
+        {"drawn whole beyond the dirt, then dirt meeting part of that place",
+         [&] {
+             band(XRect(100, 100, 200, 200), cSpriteColor, true);
+             band(XRect(90, 90, 110, 110), cDeadColor, false);
+             band(XRect(180, 180, 260, 260), cOtherColor, false);
+         },
+         [&](int frame) {
+             if (frame == 1)  // the corner sprite's dirt reaches the whole one
+                 move(1, XPoint(2, 2));
+             if (frame == 2)  // redrawn as it was, over a corner of the place
+                 sprite(2)->SetDirty(true);
+             if (frame == 3) {  // changed in a band away from the place
+                 sprite(2)->bandTop = 60;
+                 sprite(2)->bandColor = 120;
+                 sprite(2)->SetDirty(true);
+             }
+             if (frame == 4)  // the corner sprite goes back over the whole one
+                 move(1, XPoint(-2, -2));
+         },
+         5, {}},
         {"the background painted on the screen itself, then the sprite redrawn as it was",
          [&] { band(XRect(10, 10, 60, 60), cSpriteColor, true); },
          [&](int frame) {

@@ -285,6 +285,27 @@ protected:
         return frames;
     }
 
+    // The window's picture after every frame, the stage copying only the
+    // changed pixels of its dirt or the dirt whole.
+    std::vector<uint32_t> RunSceneOnScreen(bool copyOnlyChanges)
+    {
+        testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++m_Runs)));
+        plat::MoveWindowTo(window, 0, 0, cBabyPlayDemoWidth, cBabyPlayDemoHeight, true);
+        std::vector<uint32_t> frames;
+        BabyPlayDemoScene scene;
+        scene.Stage().SetCopyOnlyChanges(copyOnlyChanges);
+        while (!scene.Done()) {
+            scene.Step();
+            EXPECT_TRUE(scene.ShowFrame());
+            const plat::ScreenSurface* surface = plat::WindowSurface(window);
+            EXPECT_NE(surface, nullptr);
+            if (surface == nullptr)
+                break;
+            frames.push_back(plat::SurfaceChecksum(*surface));
+        }
+        return frames;
+    }
+
     int m_Runs = 0;
 };
 
@@ -387,6 +408,17 @@ TEST_F(BabyPlayDemoTest, ObjectsAtRestEndEveryFrameAsTheWholePassLeavesThem)
     const std::vector<uint32_t> skipping = RunSceneWithRoom();
     EXPECT_GE(whole.size(), 150u);
     EXPECT_EQ(testsupport::FirstPartingFrame(whole, skipping), "");
+}
+
+TEST_F(BabyPlayDemoTest, TheWindowCopyingOnlyChangesShowsWhatCopyingTheDirtWholeShows)
+{
+    // Two babies moving over and behind each other among blocks: toys drawn
+    // whole beyond the dirt as the babies pass, dirt meeting those places
+    // frame after frame.
+    const std::vector<uint32_t> whole = RunSceneOnScreen(false);
+    const std::vector<uint32_t> changes = RunSceneOnScreen(true);
+    EXPECT_GE(whole.size(), 150u);
+    EXPECT_EQ(testsupport::FirstPartingFrame(whole, changes), "");
 }
 
 } // namespace
