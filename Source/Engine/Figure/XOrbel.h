@@ -355,6 +355,9 @@ public:
 private:
     // The depth order proper (ZOrder watches what it changes).
     void SortByDepth(BallFrameEx& frame, int threshold);
+    // SortByDepth, then whether it left the depth order and the shades as
+    // they were; with `keepOnChange`, a change is undone.
+    bool SortByDepthLeavesOrder(BallFrameEx& frame, int threshold, bool keepOnChange);
     void ResetFields();
     Linez& L() const { return *GetFigureDescription(); }
     bool HasLinez() const { return GetFigureDescription() != nullptr; }

@@ -211,21 +211,8 @@ bool XOrbel::SettleDepthOrder(BallState& state)
     if (!HasLinez() || itsZOrderExactNextFrame)
         return false;
     BallFrameEx& f = const_cast<BallFrameEx&>(GetCartesianCoordinates(state));
-    const int n = std::clamp(ActiveCount(), 0, int{N});
-    int32_t order[N];
-    int32_t shade[N];
-    int32_t shadeDepth[N];
-    std::copy_n(itsZOrder, n, order);
-    std::copy_n(itsZShade, n, shade);
-    std::copy_n(itsZShadeDepth, n, shadeDepth);
-    SortByDepth(f, 4);
-    if (!std::equal(order, order + n, itsZOrder) || !std::equal(shade, shade + n, itsZShade) ||
-        !std::equal(shadeDepth, shadeDepth + n, itsZShadeDepth)) {
-        std::copy_n(order, n, itsZOrder);
-        std::copy_n(shade, n, itsZShade);
-        std::copy_n(shadeDepth, n, itsZShadeDepth);
+    if (!SortByDepthLeavesOrder(f, 4, true))
         return false;
-    }
     // What PrepareDrawing's ordering leaves when it moves nothing.
     itsLastOrderExact = false;
     itsDepthOrderSettled = true;

@@ -691,7 +691,7 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot, const BallSt
 
 // ------------------------------------------------------- depth and shading
 
-void XOrbel::ZOrder(BallFrameEx& frame, int threshold)
+bool XOrbel::SortByDepthLeavesOrder(BallFrameEx& frame, int threshold, bool keepOnChange)
 {
     const int n = std::clamp(ActiveCount(), 0, int{N});
     int32_t order[N];
@@ -701,9 +701,21 @@ void XOrbel::ZOrder(BallFrameEx& frame, int threshold)
     std::copy_n(itsZShade, n, shade);
     std::copy_n(itsZShadeDepth, n, shadeDepth);
     SortByDepth(frame, threshold);
+    const bool same = std::equal(order, order + n, itsZOrder) && std::equal(shade, shade + n, itsZShade) &&
+                      std::equal(shadeDepth, shadeDepth + n, itsZShadeDepth);
+    if (!same && keepOnChange) {
+        std::copy_n(order, n, itsZOrder);
+        std::copy_n(shade, n, itsZShade);
+        std::copy_n(shadeDepth, n, itsZShadeDepth);
+    }
+    return same;
+}
+
+void XOrbel::ZOrder(BallFrameEx& frame, int threshold)
+{
+    const bool same = SortByDepthLeavesOrder(frame, threshold, false);
     itsLastOrderExact = threshold == 0;
-    itsDepthOrderSettled = std::equal(order, order + n, itsZOrder) && std::equal(shade, shade + n, itsZShade) &&
-                           std::equal(shadeDepth, shadeDepth + n, itsZShadeDepth);
+    itsDepthOrderSettled = same;
     if (!itsDepthOrderSettled) {
         ++itsLookChanges;
         ++itsOrderChanges;

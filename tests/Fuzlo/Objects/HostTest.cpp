@@ -142,21 +142,8 @@ TEST_F(ObjectsTest, KeepSlotsAndClearFlags)
 TEST_F(ObjectsTest, HostSizeAgreesWithHostList)
 {
     std::mt19937 random(7);
-    const EOpen opens[] = {eOpen_Closed, eOpen_Front, eOpen_Clicks, eOpen_Full};
     for (int round = 0; round < 20; ++round) {
-        std::vector<Host*> hosts{m_Room};
-        for (int i = 0; i < 25; ++i) {
-            Host* into = hosts[random() % hosts.size()];
-            const int kind = static_cast<int>(random() % 4);
-            TestZura* zura = kind == 0 ? MakeHost("h", XRect(0, 0, 5, 5), into, opens[random() % 4])
-                                       : Make("z", XRect(0, 0, 5, 5), into);
-            if (kind == 0)
-                hosts.push_back(zura);
-            else if (kind == 1)
-                zura->XSprite::SetShouldIBeDeleted(true);
-            else if (kind == 2 && random() % 2 == 0)
-                into->RemZura(*zura);
-        }
+        RandomNesting(random, 25);
         const Match plain;
         const ChrzMatch notCharacters(eMatch_None);
         for (int flags = 0; flags < 0x20; ++flags) {
@@ -185,21 +172,8 @@ TEST_F(ObjectsTest, PlainMatchListsEqualScreenedOnes)
         bool Test(ZuraSprite*, int) const override { return true; }
     };
     std::mt19937 random(11);
-    const EOpen opens[] = {eOpen_Closed, eOpen_Front, eOpen_Clicks, eOpen_Full};
     for (int round = 0; round < 20; ++round) {
-        std::vector<Host*> hosts{m_Room};
-        for (int i = 0; i < 30; ++i) {
-            Host* into = hosts[random() % hosts.size()];
-            const int kind = static_cast<int>(random() % 4);
-            TestZura* zura = kind == 0 ? MakeHost("h", XRect(0, 0, 5, 5), into, opens[random() % 4])
-                                       : Make("z", XRect(0, 0, 5, 5), into);
-            if (kind == 0)
-                hosts.push_back(zura);
-            else if (kind == 1)
-                zura->XSprite::SetShouldIBeDeleted(true);
-            else if (kind == 2 && random() % 2 == 0)
-                into->RemZura(*zura);
-        }
+        const std::vector<Host*> hosts = RandomNesting(random, 30);
         // A marked host: its live contents are still listed by the walk.
         if (hosts.size() > 1)
             static_cast<TestZura*>(hosts[1])->XSprite::SetShouldIBeDeleted(true);

@@ -1,4 +1,5 @@
 #pragma once
+
 // A small world for the object tests: the settings objects, a settings store
 // and program folder in a sandbox, a world manager with a fully open room
 // "Room" (current) and "Limbo", and test objects that the world owns and
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,28 @@ protected:
         TestZura* zura = Make(name, rect, host);
         zura->InitHost(open, deep, slots);
         return zura;
+    }
+
+    // Objects made at random in the room and in hosts made on the way (each
+    // host of a random open mode), some marked for deletion, some taken out
+    // again: the room and the hosts.
+    std::vector<Host*> RandomNesting(std::mt19937& random, int count)
+    {
+        const EOpen opens[] = {eOpen_Closed, eOpen_Front, eOpen_Clicks, eOpen_Full};
+        std::vector<Host*> hosts{m_Room};
+        for (int i = 0; i < count; ++i) {
+            Host* into = hosts[random() % hosts.size()];
+            const int kind = static_cast<int>(random() % 4);
+            TestZura* zura = kind == 0 ? MakeHost("h", XRect(0, 0, 5, 5), into, opens[random() % 4])
+                                       : Make("z", XRect(0, 0, 5, 5), into);
+            if (kind == 0)
+                hosts.push_back(zura);
+            else if (kind == 1)
+                zura->XSprite::SetShouldIBeDeleted(true);
+            else if (kind == 2 && random() % 2 == 0)
+                into->RemZura(*zura);
+        }
+        return hosts;
     }
 
     static std::vector<ZuraSprite*> List(const Host& host, int flags, const Match& match = Match())
