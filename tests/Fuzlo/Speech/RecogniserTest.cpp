@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -62,6 +63,17 @@ protected:
         if (connected == 0)
             session.DefineVocabulary(VoiceRec::eBaseVocab, cPhrases);
         return connected;
+    }
+
+    // The session's notifications dispatched as they come until `done`
+    // holds or the time is spent.
+    static void DispatchUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+    {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            testsupport::DispatchPendingSpeech();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
 
     plat::HeadlessBackend* m_Backend = nullptr;
@@ -119,11 +131,7 @@ TEST_F(RecogniserTest, WordsTheModelLacksAreToldOnceItHasLoaded)
         return false;
     };
     EXPECT_FALSE(missingTold());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!missingTold() && std::chrono::steady_clock::now() < until) {
-        testsupport::DispatchPendingSpeech();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    DispatchUntil(missingTold, std::chrono::seconds(30));
     EXPECT_TRUE(missingTold());
     EXPECT_TRUE(session.GetIsConnected());
 }
@@ -164,19 +172,11 @@ TEST_F(RecogniserTest, TheModelLoadsOnlyOnceTheHoldIsLifted)
     ASSERT_EQ(session.ConnectToEngine(true), 0) << "connecting answers while held";
     EXPECT_EQ(session.DefineVocabulary(VoiceRec::eBaseVocab, words), 0);
     // Longer than a load takes on this machine when nothing holds it.
-    const auto held = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < held) {
-        testsupport::DispatchPendingSpeech();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    DispatchUntil([] { return false; }, std::chrono::seconds(2));
     EXPECT_FALSE(missingTold()) << "the model loaded while held";
 
     plat::ReleaseSpeechModelLoads();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!missingTold() && std::chrono::steady_clock::now() < until) {
-        testsupport::DispatchPendingSpeech();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    DispatchUntil(missingTold, std::chrono::seconds(30));
     EXPECT_TRUE(missingTold());
     EXPECT_TRUE(session.GetIsConnected());
 }
@@ -196,11 +196,7 @@ TEST_F(RecogniserTest, ALibraryThatDoesNotLoadEndsTheConnectionWithAMessage)
     ::testing::internal::CaptureStderr();
     ASSERT_EQ(Start(wave), 0) << "connecting answers before the library is needed";
     VoiceRec& session = VoiceRec::self();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (session.GetIsConnected() && std::chrono::steady_clock::now() < until) {
-        testsupport::DispatchPendingSpeech();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    DispatchUntil([&] { return !session.GetIsConnected(); }, std::chrono::seconds(30));
     const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(session.GetIsConnected());
     EXPECT_NE(told.find("the speech recogniser's library libcubbit-no-such-recogniser.so.3 cannot be loaded"),
