@@ -10,6 +10,7 @@
 #include "Baby/BabySprite.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/XApex.h"
+#include "Platform/Draw/Font.h"
 #include "Platform/Files/Module.h"
 #include "Platform/Files/Paths.h"
 #include "Platform/System/Clock.h"
@@ -178,6 +179,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Cubbit: %s\n", error.c_str());
         return 1;
     }
+    // The face files fontconfig chose are remembered in the player's cache
+    // folder, so that a start draws its first texts without loading
+    // fontconfig's configuration while nothing it depends on has changed.
+    if (const std::string cache = plat::UserFolderOf("XDG_CACHE_HOME", ".cache"); !cache.empty())
+        plat::SetRememberedFacesFile(cache + "/faces");
     if (!plat::InstallSdlBackend(error)) {
         std::fprintf(stderr, "Cubbit: the platform could not start: %s\n", error.c_str());
         return 1;

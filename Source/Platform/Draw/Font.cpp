@@ -10,11 +10,15 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -23,7 +27,10 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Draw/FaceMemory.h"
 #include "Platform/Draw/GdiObjects.h"
+#include "Platform/Files/AtomicWrite.h"
+#include "Platform/System/DebugOutput.h"
 #include "Platform/System/TextCase.h"
 
 namespace plat {
@@ -113,25 +120,57 @@ const FaceName* KnownFace(const std::string& face)
     return nullptr;
 }
 
-// A face file and the index of the face inside it.
-struct FaceFile {
-    std::string path;
-    int index = 0;
-};
+using facememory::FaceFile;
+
+// The game's face rules as the remembered faces record them: a change of
+// the face table or of the finder's steps makes the memory stale.
+std::string FaceRules()
+{
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](std::string_view text) {
+        for (unsigned char c : text)
+            hash = (hash ^ c) * 1099511628211ull;
+        hash = (hash ^ 0xFF) * 1099511628211ull;
+    };
+    for (const FaceName& f : kFaceNames) {
+        mix(f.name);
+        mix(f.standIn);
+    }
+    mix(kSans);
+    mix(std::to_string(facememory::kSteps));
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string s_MemoryFile;
+int s_FontconfigLoads = 0;
 
 // Finds face files through fontconfig. A match counts only when it is of the
 // family asked for and has the style asked for: fontconfig otherwise answers
 // with its nearest face (a metric twin, another style), and the stand-in
 // rules below decide what replaces a missing face, the same on every system.
+//
+// With a memory file set (the game's), the files matched are remembered
+// there with the fingerprint of fontconfig's answer (FaceMemory.h), and a
+// later run takes them from it while the fingerprint holds, loading
+// fontconfig's configuration only for a match the memory does not hold.
 class FaceFinder {
 public:
     FaceFinder() = default;
     FaceFinder(const FaceFinder&) = delete;
     FaceFinder& operator=(const FaceFinder&) = delete;
-    ~FaceFinder()
+    ~FaceFinder() { Forget(); }
+
+    // Drops the configuration and every match, so that the next search reads
+    // the memory (or fontconfig) again.
+    void Forget()
     {
         if (m_Config != nullptr)
             FcConfigDestroy(m_Config);
+        m_Config = nullptr;
+        m_Found.clear();
+        m_MemoryRead = false;
     }
 
     // The n-th file to try (0 first) for a game face, into `file`; false
@@ -144,13 +183,16 @@ public:
     // and what was matched is kept for the next font of that face.
     bool Candidate(const std::string& face, bool bold, bool italic, size_t n, FaceFile& file)
     {
+        ReadMemory();
         const FaceName* known = KnownFace(face);
         Search& search = m_Found[std::tuple<std::string, bool, bool>{known != nullptr ? known->name : "", bold, italic}];
+        bool matched = false;
         while (search.files.size() <= n && search.nextStep < kSteps) {
             if (!Config()) {
                 search.nextStep = kSteps;
                 break;
             }
+            matched = true;
             switch (search.nextStep++) {
             case 0:
                 if (known != nullptr)
@@ -165,6 +207,8 @@ public:
             default: Add(search.files, Match("sans-serif", false, false, false)); break;
             }
         }
+        if (matched)
+            WriteMemory();
         if (n >= search.files.size())
             return false;
         file = search.files[n];
@@ -172,12 +216,122 @@ public:
     }
 
 private:
+    static constexpr int kSteps = facememory::kSteps;
+
     bool Config()
     {
-        if (m_Config == nullptr)
+        if (m_Config == nullptr) {
+            ++s_FontconfigLoads;
             m_Config = FcInitLoadConfigAndFonts();
+        }
         return m_Config != nullptr;
     }
+
+    // Takes the matches of the memory file once, when its fingerprint holds.
+    void ReadMemory()
+    {
+        if (m_MemoryRead || s_MemoryFile.empty())
+            return;
+        m_MemoryRead = true;
+        std::string text;
+        std::string why;
+        facememory::Memory memory;
+        if (!ReadLimited(s_MemoryFile, text, why) || !facememory::Parse(text, memory, why) ||
+            !facememory::Holds(memory, FaceRules(), FcGetVersion(), why)) {
+            Log("Fonts: the remembered faces are not used: " + why + "\n");
+            return;
+        }
+        for (const facememory::Search& s : memory.searches) {
+            Search& search = m_Found[std::tuple<std::string, bool, bool>{s.face, s.bold, s.italic}];
+            search.files = s.files;
+            search.nextStep = s.nextStep;
+        }
+    }
+
+    // A file's bytes, up to the memory's bound.
+    static bool ReadLimited(const std::string& path, std::string& text, std::string& why)
+    {
+        FILE* in = std::fopen(path.c_str(), "rb");
+        if (in == nullptr) {
+            why = "\"" + path + "\" cannot be opened (" + std::strerror(errno) + ")";
+            return false;
+        }
+        text.clear();
+        char buffer[16384];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0 && text.size() <= facememory::kMaxBytes)
+            text.append(buffer, got);
+        const bool failed = std::ferror(in) != 0;
+        std::fclose(in);
+        if (failed) {
+            why = "\"" + path + "\" cannot be read";
+            return false;
+        }
+        return true;
+    }
+
+    // Writes every match made so far with the fingerprint of the loaded
+    // configuration. A failure only costs the next run fontconfig's load.
+    void WriteMemory()
+    {
+        if (s_MemoryFile.empty() || m_Config == nullptr)
+            return;
+        facememory::Memory memory;
+        memory.rules = FaceRules();
+        memory.fontconfigVersion = FcGetVersion();
+        memory.program = facememory::ProgramName();
+        memory.env = facememory::CurrentEnvironment();
+        for (const std::string& path : WatchedPaths())
+            memory.paths.push_back(facememory::StateOf(path));
+        for (const auto& [key, search] : m_Found) {
+            if (search.nextStep == 0)
+                continue;
+            memory.searches.push_back(facememory::Search{std::get<0>(key), std::get<1>(key), std::get<2>(key),
+                                                         search.nextStep, search.files});
+        }
+        if (memory.paths.size() > facememory::kMaxPaths || memory.searches.size() > facememory::kMaxSearches) {
+            Log("Fonts: too much to remember of the faces\n");
+            return;
+        }
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(s_MemoryFile).parent_path(), ignored);
+        const AtomicWriteResult written = WriteFileAtomic(s_MemoryFile, facememory::Format(memory));
+        if (!written.Ok())
+            Log("Fonts: the remembered faces cannot be written to \"" + s_MemoryFile + "\": " + written.Reason() + "\n");
+    }
+
+    // Every path whose change could change fontconfig's answer: the
+    // configuration files and folders it read and the folders holding them
+    // (a new file there may be included), the user's configuration places
+    // (read when they appear), and the font folders it scanned.
+    std::vector<std::string> WatchedPaths() const
+    {
+        std::vector<std::string> paths;
+        std::set<std::string> seen;
+        const auto add = [&](const std::string& path) {
+            if (!path.empty() && path[0] == '/' && seen.insert(path).second)
+                paths.push_back(path);
+        };
+        const auto addList = [&](FcStrList* list, bool withFolders) {
+            if (list == nullptr)
+                return;
+            while (FcChar8* name = FcStrListNext(list)) {
+                const std::string path(reinterpret_cast<const char*>(name));
+                add(path);
+                if (withFolders)
+                    add(std::filesystem::path(path).parent_path().string());
+            }
+            FcStrListDone(list);
+        };
+        addList(FcConfigGetConfigFiles(m_Config), true);
+        addList(FcConfigGetConfigDirs(m_Config), true);
+        for (const std::string& path : facememory::UserConfigurationPaths())
+            add(path);
+        addList(FcConfigGetFontDirs(m_Config), false);
+        return paths;
+    }
+
+    static void Log(const std::string& text) { OutputDebugText(text.c_str()); }
 
     static void Add(std::vector<FaceFile>& files, const FaceFile& file)
     {
@@ -242,9 +396,8 @@ private:
         std::vector<FaceFile> files;
         int nextStep = 0;
     };
-    static constexpr int kSteps = 5;
-
     FcConfig* m_Config = nullptr;
+    bool m_MemoryRead = false;
     std::map<std::tuple<std::string, bool, bool>, Search> m_Found;
 };
 
@@ -349,6 +502,8 @@ public:
     {
         return m_Finder.Candidate(face, bold, italic, n, file);
     }
+
+    void ForgetSearches() { m_Finder.Forget(); }
 
     FontObject* Stock()
     {
@@ -752,6 +907,21 @@ int EnumerateFontFamilies(const char* face, FontFamilyProc proc, intptr_t param)
         if ((result = proc(family.c_str(), param)) == 0)
             break;
     return result;
+}
+
+void SetRememberedFacesFile(const std::string& nativePath)
+{
+    s_MemoryFile = nativePath;
+}
+
+void ForgetFaceSearchesForTesting()
+{
+    Fonts().ForgetSearches();
+}
+
+int FontconfigLoadsForTesting()
+{
+    return s_FontconfigLoads;
 }
 
 namespace {

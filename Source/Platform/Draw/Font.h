@@ -69,6 +69,16 @@ FontHandle CreateTextFont(const FontSpec& spec);
 // a freed font draws with the stock font.
 bool DestroyFont(FontHandle font);
 
+// The file that remembers the face files fontconfig chose (FaceMemory.h),
+// so that later runs find them without loading fontconfig's configuration;
+// empty (the default, as in tests and tools): none, fontconfig is asked.
+void SetRememberedFacesFile(const std::string& nativePath);
+// Tests: drops the face files found so far and fontconfig's configuration,
+// so that the next font reads the memory or loads fontconfig again; and how
+// often the configuration was loaded in this process.
+void ForgetFaceSearchesForTesting();
+int FontconfigLoadsForTesting();
+
 // The shared stock font; null when its face cannot be loaded.
 FontHandle StockFont();
 
