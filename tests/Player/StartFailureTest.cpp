@@ -70,6 +70,7 @@ protected:
             setenv("XDG_DATA_HOME", (m_Root / config / "data").c_str(), 1);
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             setenv("HOME", m_Root.c_str(), 1);
+            unsetenv("XDG_CACHE_HOME"); // the cache in the sandbox's home
             setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
             if (runMs != 0)
                 setenv("CUBBIT_RUN_MILLISECONDS", std::to_string(runMs).c_str(), 1);
@@ -282,6 +283,42 @@ TEST_F(StartFailureTest, AnOptionOfNoStartModeIsRefusedWithTheUsageAndExitCodeTw
     EXPECT_TRUE(WaitFor([&] { return !WindowsNamed("Cubbit").empty(); }, 60000));
     EXPECT_NE(ErrorText("normal").find("starting the game normally"), std::string::npos) << ErrorText("normal");
     Kill(normal);
+}
+
+// The face files fontconfig chose are remembered in the player's cache
+// folder at the first start and taken from there at the next; a memory
+// damaged in between is refused (a line of the debug output), fontconfig
+// asked, and the memory written whole again; the game starts every time.
+TEST_F(StartFailureTest, TheRememberedFacesAreTakenWhileWholeAndWrittenAnewWhenDamaged)
+{
+    const fs::path faces = m_Root / ".cache" / "cubbit" / "faces";
+    const auto run = [this](const std::string& name) {
+        setenv("CUBBIT_TRACE", "1", 1);
+        pid_t child = Start(name, "config", (m_Root / "runtime").string(), 1);
+        unsetenv("CUBBIT_TRACE");
+        EXPECT_EQ(WaitForExit(child, 60000), 0) << ErrorText(name);
+        return ErrorText(name).find("the remembered faces are not used") != std::string::npos;
+    };
+    const auto text = [&faces] {
+        std::ifstream in(faces);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_TRUE(run("first")); // none yet
+    ASSERT_TRUE(fs::exists(faces));
+    const std::string written = text();
+    EXPECT_EQ(written.rfind("cubbit-faces 1\n", 0), 0u) << written;
+    EXPECT_NE(written.find("\nface =MS%20Sans%20Serif 0 0 "), std::string::npos) << written;
+
+    EXPECT_FALSE(run("second")) << ErrorText("second");
+    EXPECT_EQ(text(), written);
+
+    {
+        std::ofstream damaged(faces, std::ios::trunc);
+        damaged << written.substr(0, written.size() / 2);
+    }
+    EXPECT_TRUE(run("damaged"));
+    EXPECT_EQ(text(), written);
+    EXPECT_FALSE(run("after")) << ErrorText("after");
 }
 
 // A demo's timed run ends even when a box nobody answers comes up: here the
