@@ -122,8 +122,13 @@ const FaceName* KnownFace(const std::string& face)
 
 using facememory::FaceFile;
 
+// The version of the finder's matching (its steps, the pattern it asks
+// fontconfig with, what it accepts): raise it with any change of them, so
+// that files remembered by the older matching are not taken.
+constexpr int kMatchingVersion = 1;
+
 // The game's face rules as the remembered faces record them: a change of
-// the face table or of the finder's steps makes the memory stale.
+// the face table or of the matching makes the memory stale.
 std::string FaceRules()
 {
     uint64_t hash = 14695981039346656037ull;
@@ -138,6 +143,7 @@ std::string FaceRules()
     }
     mix(kSans);
     mix(std::to_string(facememory::kSteps));
+    mix(std::to_string(kMatchingVersion));
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;

@@ -240,6 +240,19 @@ protected:
         return files;
     }
 
+    // Replaces the first `from` in the memory file with `to`.
+    void EditMemory(const std::string& from, const std::string& to) const
+    {
+        std::ifstream in(Memory());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        const size_t at = s.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        s.replace(at, from.size(), to);
+        std::ofstream(Memory(), std::ios::trunc) << s;
+    }
+
     fs::path m_Root;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_Saved;
 };
@@ -303,17 +316,9 @@ TEST_F(RememberedFaces, AChangeFallsBackToFontconfigAndIsRemembered)
              fs::resize_file(Memory(), size / 2);
          }},
         {"a memory of garbage", [&] { std::ofstream(Memory()) << "\x01\x02 not a memory\n"; }},
-        {"a memory naming a file that is gone",
-         [&] {
-             std::ifstream in(Memory());
-             std::stringstream text;
-             text << in.rdbuf();
-             std::string s = text.str();
-             const size_t at = s.find("/Serif.ttf");
-             ASSERT_NE(at, std::string::npos);
-             s.replace(at, 10, "/Gone.ttf");
-             std::ofstream(Memory()) << s;
-         }},
+        {"a memory naming a file that is gone", [&] { EditMemory("/Serif.ttf", "/Gone.ttf"); }},
+        {"a memory of other face rules", [&] { EditMemory("\nrules ", "\nrules 0"); }},
+        {"a memory of another fontconfig", [&] { EditMemory("\nfontconfig ", "\nfontconfig 1"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
