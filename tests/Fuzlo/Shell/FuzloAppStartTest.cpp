@@ -3829,6 +3829,68 @@ TEST_F(WholeProgramTest, ThePhotoOfTheSpaceBarGoesIntoTheBabysBookWithItsCaption
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
 }
 
+// The game ends while the baby book is open, the player's caption typed in
+// it: the desktop closes the main window (the session's end closes it the
+// same way), which takes the book's window with it. The book is written all
+// the same, and after a restart the page shows the caption.
+TEST_F(WholeProgramTest, ACaptionTypedInTheOpenBabyBookOutlastsTheGamesEndAndARestart)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const std::string name(baby->GetLoadInfo().itsName);
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::KeyDown, plat::vk::Space, 0);
+    RunFrames(1);
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::KeyUp, plat::vk::Space, 0);
+    RunFrames(1);
+    BabyPhotos& photos = *g_ShlGlobals->get_baby_photo_engine();
+    ASSERT_NE(photos.m_Window, nullptr);
+
+    bool mainWindowGone = false;
+    plat::DialogAnswer typingThenQuitting;
+    typingThenQuitting.actions = {
+        plat::PressInControl(1220),
+        plat::TypeIntoControl(1220, "At the window"),
+        [&](plat::WindowHandle) {
+            plat::SendWindowMessage(g_ShlGlobals->m_hMainWindow, plat::msg::Close, 0, 0);
+            mainWindowGone = !plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow);
+        }};
+    g_Headless->QueueDialogAnswer(typingThenQuitting);
+    plat::SendDialogMessage(photos.m_Window, plat::msg::Command, photo_dialog::PutInBook, 0);
+    ASSERT_TRUE(mainWindowGone);
+    EXPECT_TRUE(g_DlgGlobals->get_baby_book_dialog()->baby_book_dialog_window_not_already_open());
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    {
+        std::ifstream in(m_Sandbox.Program() / "Baby Book" / name / (name + ".babybook"), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        BabyBookPages pages;
+        ASSERT_EQ(ReadBabyBookText(bytes, pages), 1) << bytes;
+        EXPECT_EQ(pages[0].caption, "At the window");
+    }
+
+    // A new process: the book opened from the menu shows the caption.
+    ResetShellBetweenCases();
+    FuzloInfo::DeallocateFuzloInfoArray();
+    g_Headless = &plat::InstallHeadlessBackend();
+    BabySprite* again = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(again));
+    std::string caption;
+    std::string pageLine;
+    plat::DialogAnswer reading;
+    reading.actions = {[&](plat::WindowHandle window) {
+        plat::RepaintWindowNow(window);
+        caption = plat::GetDialogItemText(window, 1220);
+        pageLine = g_DlgGlobals->get_baby_book_dialog()->m_LastPageLine;
+    }};
+    g_Headless->QueueDialogAnswer({});
+    g_Headless->QueueDialogAnswer(reading);
+    g_FuzloApp.DoWM_COMMAND(g_ShlGlobals->m_hMainWindow, 20060, 0);
+    EXPECT_EQ(caption, "At the window");
+    EXPECT_EQ(pageLine, "Pg 1/1");
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+}
+
 } // namespace
 
 // The Flowers bowl is listed by the attic's storage and stands in the
