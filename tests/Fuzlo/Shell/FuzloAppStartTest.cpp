@@ -1396,6 +1396,78 @@ TEST_F(WholeProgramTest, ASpoonfulFromAJarFlungAtTheWallLeavesAStainThatOutlasts
     g_FuzloApp.Cleanup();
 }
 
+// The bottles (figure toys) the player set down on the playroom floor lie
+// where they lay after a restart, not a few pixels off: at each start they
+// used to move by the step from their first pose to their resting one.
+TEST_F(WholeProgramTest, BottlesSetDownOnTheFloorLieWhereTheyLayAfterARestart)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ClearTheFloor();
+    const XRect body = baby->GetDrawRect();
+    // On the far side of the room from the baby, a little apart (clear of
+    // the toy closet on the left wall, which would take them back).
+    const int side = body.left > 500 ? -1 : 1;
+    const int startX = body.left > 500 ? 480 : 600;
+    struct Laid {
+        std::string path;
+        XRect rect;
+        // The bottle in a list of the room's sprites: the one item of its
+        // package there (its identifier may change at a restart, when
+        // another sprite took it first).
+        const ZuraSprite* In(const zqvector<ZuraSprite*>& list) const
+        {
+            const ZuraSprite* found = nullptr;
+            for (int i = 0; i < list.GetSize(); ++i) {
+                if (path != list[i]->GetLoadInfo().itsDLLName)
+                    continue;
+                if (found != nullptr)
+                    return nullptr;
+                found = list[i];
+            }
+            return found;
+        }
+    };
+    std::vector<Laid> laid;
+    for (const char* path :
+         {"\\Resource\\Voda\\Lactobot.toy", "\\Resource\\Voda\\Bottle.toy", "\\Resource\\Voda\\Medicine Bottle.toy"})
+        laid.push_back(Laid{path, XRect()});
+    for (size_t i = 0; i < laid.size(); ++i) {
+        const XPoint to(startX + side * 90 * int(i), 640);
+        ToySprite* bottle = TakeOut(laid[i].path.c_str(), XPoint(to.x, to.y - 120));
+        ASSERT_NE(dynamic_cast<ToySprite3D*>(bottle), nullptr) << laid[i].path;
+        RunFrames(20);
+        ASSERT_TRUE(PickUpByTheMiddle(*bottle)) << laid[i].path;
+        CarryAndLetGo(*bottle, to);
+    }
+    RunFrames(40);
+    zqvector<ZuraSprite*> here;
+    g_Oberon.GetHere().GetHostList(here, Match(), 0);
+    for (Laid& l : laid) {
+        const ZuraSprite* bottle = l.In(here);
+        ASSERT_NE(bottle, nullptr) << l.path << " lies in the room";
+        l.rect = bottle->GetDrawRect();
+        ASSERT_GT(l.rect.bottom, 560) << l.path << " on the floor";
+    }
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+
+    ResetShellBetweenCases();
+    FuzloInfo::DeallocateFuzloInfoArray();
+    g_Headless = &plat::InstallHeadlessBackend();
+    BabySprite* again = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(again));
+    here.SetSize(0);
+    g_Oberon.GetHere().GetHostList(here, Match(), 0);
+    for (const Laid& l : laid) {
+        const ZuraSprite* back = l.In(here);
+        ASSERT_NE(back, nullptr) << l.path;
+        EXPECT_EQ(back->GetDrawRect(), l.rect) << l.path;
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // The bubble blower and the brush from the playroom's toy closet: the
 // blower, held and then set down, blows soap bubbles into the room each time
 // its pump comes round; the brush, held over the top of the baby's head,
