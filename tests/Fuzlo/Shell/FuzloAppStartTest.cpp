@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cctype>
 #include <chrono>
@@ -39,6 +40,7 @@
 #include "Items/Sprite_TBox.h"
 #include "Items/Sprite_Trea.h"
 #include "Foundation/PathUtil.h"
+#include "Foundation/SaveFailures.h"
 #include "Objects/SessionID.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Behaviours/Dancing.h"
@@ -2416,6 +2418,43 @@ TEST_F(WholeProgramTest, AnUnwritableDataFolderIsToldOncePerKindAndKeepsWhatIsOn
     ASSERT_TRUE(key.SetValue("Written", cRegSz, "1", 2));
     std::string reason;
     plat::TakeSettingsSaveFailure(reason);
+}
+
+// The whole program closed by the desktop at once after it started: its
+// exit code is 0 when everything it saved as it ended was written, and 1
+// when the saves failed (the disk refused every write), which it has told
+// on the standard error.
+namespace {
+bool s_FailWritesFromNowOn = false;
+
+void FailWritesAndClose()
+{
+    if (s_FailWritesFromNowOn)
+        plat::SetAtomicWriteFaultForTesting({plat::AtomicWriteStep::Write, ENOSPC, 0});
+    plat::PostWindowMessage(g_ShlGlobals->m_hMainWindow, plat::msg::Close, 0, 0);
+}
+} // namespace
+
+TEST_F(WholeProgramTest, TheProgramsExitCodeSaysWhetherWhatItSavedAsItEndedWasWritten)
+{
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "the writes fail" : "the writes succeed");
+        s_FailWritesFromNowOn = fail;
+        for (int i = 0; i < 8; ++i)
+            g_Headless->QueueMessageBoxAnswer(plat::kIdOk);
+        ::testing::internal::CaptureStderr();
+        const int code = RunFuzloProgram("", &FailWritesAndClose);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        plat::SetAtomicWriteFaultForTesting({});
+        EXPECT_EQ(code, fail ? 1 : 0) << err;
+        EXPECT_EQ(err.find("could not be saved") != std::string::npos, fail) << err;
+        ResetShellBetweenCases();
+        FuzloInfo::DeallocateFuzloInfoArray();
+        g_Headless = &plat::InstallHeadlessBackend();
+        ResetSaveFailures();
+        std::string reason;
+        plat::TakeSettingsSaveFailure(reason);
+    }
 }
 
 // The starter baby goes its own way: over a few hundred frames it chooses
