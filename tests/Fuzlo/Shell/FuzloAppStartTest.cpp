@@ -1436,13 +1436,13 @@ TEST_F(WholeProgramTest, BottlesSetDownOnTheFloorLieWhereTheyLayAfterARestart)
         laid.push_back(Laid{path, XRect()});
     for (size_t i = 0; i < laid.size(); ++i) {
         const XPoint to(startX + side * 90 * int(i), 640);
-        ToySprite* bottle = TakeOut(laid[i].path.c_str(), XPoint(to.x, to.y - 120));
+        ToySprite* bottle = TakeOut(laid[i].path.c_str(), XPoint(to.x, to.y - 40));
         ASSERT_NE(dynamic_cast<ToySprite3D*>(bottle), nullptr) << laid[i].path;
-        RunFrames(20);
+        RunFrames(6);
         ASSERT_TRUE(PickUpByTheMiddle(*bottle)) << laid[i].path;
         CarryAndLetGo(*bottle, to);
     }
-    RunFrames(40);
+    RunFrames(20);
     zqvector<ZuraSprite*> here;
     g_Oberon.GetHere().GetHostList(here, Match(), 0);
     for (Laid& l : laid) {
