@@ -26,6 +26,12 @@ std::array<Notice, static_cast<size_t>(ESaveKind::Count)>& Notices()
     return notices;
 }
 
+bool& SettingsFailed()
+{
+    static bool failed = false;
+    return failed;
+}
+
 std::string Describe(ESaveKind kind, const std::string& what)
 {
     switch (kind) {
@@ -83,7 +89,23 @@ bool SaveFailureNoted(ESaveKind kind)
     return kind != ESaveKind::Count && Notices()[static_cast<size_t>(kind)].noted;
 }
 
+void NoteSettingsSaveFailure()
+{
+    SettingsFailed() = true;
+}
+
+bool AnySaveFailureNoted()
+{
+    if (SettingsFailed())
+        return true;
+    for (const Notice& notice : Notices())
+        if (notice.noted)
+            return true;
+    return false;
+}
+
 void ResetSaveFailures()
 {
     Notices() = {};
+    SettingsFailed() = false;
 }

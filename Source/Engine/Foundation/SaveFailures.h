@@ -22,5 +22,10 @@ void ReportSaveFailures(bool showBox);
 
 // Whether a failure of the kind was noted (and so told) in this run.
 bool SaveFailureNoted(ESaveKind kind);
+// Notes that the settings could not be saved (told by the shell itself).
+void NoteSettingsSaveFailure();
+// Whether anything failed to save in this run, the settings included: the
+// program then ends with a failure exit code, as it has lost something.
+bool AnySaveFailureNoted();
 // Tests: forgets every failure noted.
 void ResetSaveFailures();

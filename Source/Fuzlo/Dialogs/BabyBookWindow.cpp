@@ -274,10 +274,21 @@ void BabyBook::start_baby_book()
     }
     plat::RunModalDialog(plat::ProgramModule(), cBookDialog,
                          g_ShlGlobals != nullptr ? g_ShlGlobals->m_hMainWindow : nullptr, BookDlgProc, 0);
-    // However the window went, the book is closed with it.
+    // However the window went, the book is closed with it. A window taken
+    // away without being closed (the game ending while the book is open:
+    // the main window that owns it is destroyed) still writes the book, so
+    // the captions typed into it are kept. They are in memory already, stored
+    // on every change of the caption edit; the edit itself is gone.
+    const bool closedByItsOwnersEnd = m_Open;
     m_Open = false;
     m_Window = nullptr;
     m_Dragging = false;
+    if (m_Menu != nullptr) {
+        plat::DestroyMenuObject(m_Menu);
+        m_Menu = nullptr;
+    }
+    if (closedByItsOwnersEnd)
+        write_out_all_data_to_file();
 }
 
 void BabyBook::update_rectangle_positions()

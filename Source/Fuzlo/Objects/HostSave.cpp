@@ -28,6 +28,7 @@
 #include "Objects/Host.h"
 #include "Objects/Match.h"
 #include "Objects/SessionID.h"
+#include "Objects/ToySprite3D.h"
 #include "Objects/ToySprite.h"
 #include "Objects/ZuraInfo.h"
 #include "Objects/ZuraSprite.h"
@@ -329,6 +330,8 @@ void Host::load_contained_sprites()
         toy = ToySprite::InitNewToy(toy, false, this);
         if (toy == nullptr)
             continue;
+        if (auto* figure = dynamic_cast<ToySprite3D*>(toy))
+            figure->TakeFirstPoseInPlace();
         toy->load_contained_sprites();
         // A container that refuses the toy (a full toy chest) leaves it in
         // the current room.

@@ -324,6 +324,15 @@ void ToySprite3D::Draw(const XRect* clip, const XRect* spriteRect, XDrawPort* po
     ScriptSprite::Draw(clip, spriteRect, port, pass);
 }
 
+void ToySprite3D::TakeFirstPoseInPlace()
+{
+    if (m_Orbel == nullptr)
+        return;
+    const XRect kept = GetDrawRect();
+    PopScriptLight();
+    SetDrawRect(kept);
+}
+
 void ToySprite3D::RunAlways()
 {
     ToySprite::RunAlways();

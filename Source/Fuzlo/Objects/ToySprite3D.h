@@ -148,6 +148,10 @@ public:
     void Toss();
     // Settling: high friction, aiming back at the resting orientation.
     void Rest(bool now);
+    // A toy rebuilt from a saved record takes the pose its first step gives
+    // it now, where the record put it: left to its first frame, that step
+    // would move it to keep its hold point, a few pixels at every restart.
+    void TakeFirstPoseInPlace();
 
     CharacterSprite* GetTugging() const { return m_Tugging.Get(); }
     void SetTugging(CharacterSprite* chrz) { m_Tugging = chrz; }

@@ -364,6 +364,7 @@ void FuzloApp::ReportSettingsSaveFailure() const
     std::string reason;
     if (!plat::TakeSettingsSaveFailure(reason))
         return;
+    NoteSettingsSaveFailure();
     std::fprintf(stderr, "Cubbit: the settings could not be saved: %s\n", reason.c_str());
     if (!canShowBox)
         return;

@@ -19,6 +19,7 @@
 #include "Platform/System/Process.h"
 #include "Platform/System/SingleInstance.h"
 #include "Platform/WindowSystem/WindowState.h"
+#include "Foundation/SaveFailures.h"
 #include "Shell/FuzloApp.h"
 #include "Sound/CDxSound.h"
 
@@ -248,8 +249,9 @@ int RunFuzloProgram(const std::string& commandLine, void (*started)())
     }
     g_FuzloApp.Cleanup();
     // Cleanup showed an error (and wrote its line); a refused start or a
-    // failure met during the run has said why where it happened.
-    if (g_FuzloApp.m_Error != eErrNone || refused || g_FuzloApp.m_Failed)
+    // failure met during the run has said why where it happened, and so has
+    // a save that failed (the player's work was not all kept).
+    if (g_FuzloApp.m_Error != eErrNone || refused || g_FuzloApp.m_Failed || AnySaveFailureNoted())
         return exitCode != 0 ? exitCode : 1;
     return exitCode;
 }

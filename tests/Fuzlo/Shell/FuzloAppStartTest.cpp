@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cctype>
 #include <chrono>
@@ -39,6 +40,7 @@
 #include "Items/Sprite_TBox.h"
 #include "Items/Sprite_Trea.h"
 #include "Foundation/PathUtil.h"
+#include "Foundation/SaveFailures.h"
 #include "Objects/SessionID.h"
 #include "Platform/Widgets/Dialog.h"
 #include "Behaviours/Dancing.h"
@@ -1396,6 +1398,78 @@ TEST_F(WholeProgramTest, ASpoonfulFromAJarFlungAtTheWallLeavesAStainThatOutlasts
     g_FuzloApp.Cleanup();
 }
 
+// The bottles (figure toys) the player set down on the playroom floor lie
+// where they lay after a restart, not a few pixels off: at each start they
+// used to move by the step from their first pose to their resting one.
+TEST_F(WholeProgramTest, BottlesSetDownOnTheFloorLieWhereTheyLayAfterARestart)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ClearTheFloor();
+    const XRect body = baby->GetDrawRect();
+    // On the far side of the room from the baby, a little apart (clear of
+    // the toy closet on the left wall, which would take them back).
+    const int side = body.left > 500 ? -1 : 1;
+    const int startX = body.left > 500 ? 480 : 600;
+    struct Laid {
+        std::string path;
+        XRect rect;
+        // The bottle in a list of the room's sprites: the one item of its
+        // package there (its identifier may change at a restart, when
+        // another sprite took it first).
+        const ZuraSprite* In(const zqvector<ZuraSprite*>& list) const
+        {
+            const ZuraSprite* found = nullptr;
+            for (int i = 0; i < list.GetSize(); ++i) {
+                if (path != list[i]->GetLoadInfo().itsDLLName)
+                    continue;
+                if (found != nullptr)
+                    return nullptr;
+                found = list[i];
+            }
+            return found;
+        }
+    };
+    std::vector<Laid> laid;
+    for (const char* path :
+         {"\\Resource\\Voda\\Lactobot.toy", "\\Resource\\Voda\\Bottle.toy", "\\Resource\\Voda\\Medicine Bottle.toy"})
+        laid.push_back(Laid{path, XRect()});
+    for (size_t i = 0; i < laid.size(); ++i) {
+        const XPoint to(startX + side * 90 * int(i), 640);
+        ToySprite* bottle = TakeOut(laid[i].path.c_str(), XPoint(to.x, to.y - 40));
+        ASSERT_NE(dynamic_cast<ToySprite3D*>(bottle), nullptr) << laid[i].path;
+        RunFrames(6);
+        ASSERT_TRUE(PickUpByTheMiddle(*bottle)) << laid[i].path;
+        CarryAndLetGo(*bottle, to);
+    }
+    RunFrames(20);
+    zqvector<ZuraSprite*> here;
+    g_Oberon.GetHere().GetHostList(here, Match(), 0);
+    for (Laid& l : laid) {
+        const ZuraSprite* bottle = l.In(here);
+        ASSERT_NE(bottle, nullptr) << l.path << " lies in the room";
+        l.rect = bottle->GetDrawRect();
+        ASSERT_GT(l.rect.bottom, 560) << l.path << " on the floor";
+    }
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+
+    ResetShellBetweenCases();
+    FuzloInfo::DeallocateFuzloInfoArray();
+    g_Headless = &plat::InstallHeadlessBackend();
+    BabySprite* again = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(again));
+    here.SetSize(0);
+    g_Oberon.GetHere().GetHostList(here, Match(), 0);
+    for (const Laid& l : laid) {
+        const ZuraSprite* back = l.In(here);
+        ASSERT_NE(back, nullptr) << l.path;
+        EXPECT_EQ(back->GetDrawRect(), l.rect) << l.path;
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // The bubble blower and the brush from the playroom's toy closet: the
 // blower, held and then set down, blows soap bubbles into the room each time
 // its pump comes round; the brush, held over the top of the baby's head,
@@ -2344,6 +2418,43 @@ TEST_F(WholeProgramTest, AnUnwritableDataFolderIsToldOncePerKindAndKeepsWhatIsOn
     ASSERT_TRUE(key.SetValue("Written", cRegSz, "1", 2));
     std::string reason;
     plat::TakeSettingsSaveFailure(reason);
+}
+
+// The whole program closed by the desktop at once after it started: its
+// exit code is 0 when everything it saved as it ended was written, and 1
+// when the saves failed (the disk refused every write), which it has told
+// on the standard error.
+namespace {
+bool s_FailWritesFromNowOn = false;
+
+void FailWritesAndClose()
+{
+    if (s_FailWritesFromNowOn)
+        plat::SetAtomicWriteFaultForTesting({plat::AtomicWriteStep::Write, ENOSPC, 0});
+    plat::PostWindowMessage(g_ShlGlobals->m_hMainWindow, plat::msg::Close, 0, 0);
+}
+} // namespace
+
+TEST_F(WholeProgramTest, TheProgramsExitCodeSaysWhetherWhatItSavedAsItEndedWasWritten)
+{
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "the writes fail" : "the writes succeed");
+        s_FailWritesFromNowOn = fail;
+        for (int i = 0; i < 8; ++i)
+            g_Headless->QueueMessageBoxAnswer(plat::kIdOk);
+        ::testing::internal::CaptureStderr();
+        const int code = RunFuzloProgram("", &FailWritesAndClose);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        plat::SetAtomicWriteFaultForTesting({});
+        EXPECT_EQ(code, fail ? 1 : 0) << err;
+        EXPECT_EQ(err.find("could not be saved") != std::string::npos, fail) << err;
+        ResetShellBetweenCases();
+        FuzloInfo::DeallocateFuzloInfoArray();
+        g_Headless = &plat::InstallHeadlessBackend();
+        ResetSaveFailures();
+        std::string reason;
+        plat::TakeSettingsSaveFailure(reason);
+    }
 }
 
 // The starter baby goes its own way: over a few hundred frames it chooses
@@ -3825,6 +3936,68 @@ TEST_F(WholeProgramTest, ThePhotoOfTheSpaceBarGoesIntoTheBabysBookWithItsCaption
     EXPECT_EQ(caption, "Our first photo");
     EXPECT_EQ(pageLine, "Pg 1/1");
     EXPECT_TRUE(fs::exists(m_Sandbox.Program() / "Baby Book" / name / (name + " - 1.bmp")));
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+}
+
+// The game ends while the baby book is open, the player's caption typed in
+// it: the desktop closes the main window (the session's end closes it the
+// same way), which takes the book's window with it. The book is written all
+// the same, and after a restart the page shows the caption.
+TEST_F(WholeProgramTest, ACaptionTypedInTheOpenBabyBookOutlastsTheGamesEndAndARestart)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    const std::string name(baby->GetLoadInfo().itsName);
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::KeyDown, plat::vk::Space, 0);
+    RunFrames(1);
+    FuzloWndProc(g_ShlGlobals->m_hMainWindow, plat::msg::KeyUp, plat::vk::Space, 0);
+    RunFrames(1);
+    BabyPhotos& photos = *g_ShlGlobals->get_baby_photo_engine();
+    ASSERT_NE(photos.m_Window, nullptr);
+
+    bool mainWindowGone = false;
+    plat::DialogAnswer typingThenQuitting;
+    typingThenQuitting.actions = {
+        plat::PressInControl(1220),
+        plat::TypeIntoControl(1220, "At the window"),
+        [&](plat::WindowHandle) {
+            plat::SendWindowMessage(g_ShlGlobals->m_hMainWindow, plat::msg::Close, 0, 0);
+            mainWindowGone = !plat::IsLiveWindow(g_ShlGlobals->m_hMainWindow);
+        }};
+    g_Headless->QueueDialogAnswer(typingThenQuitting);
+    plat::SendDialogMessage(photos.m_Window, plat::msg::Command, photo_dialog::PutInBook, 0);
+    ASSERT_TRUE(mainWindowGone);
+    EXPECT_TRUE(g_DlgGlobals->get_baby_book_dialog()->baby_book_dialog_window_not_already_open());
+    g_FuzloApp.Cleanup();
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    {
+        std::ifstream in(m_Sandbox.Program() / "Baby Book" / name / (name + ".babybook"), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        BabyBookPages pages;
+        ASSERT_EQ(ReadBabyBookText(bytes, pages), 1) << bytes;
+        EXPECT_EQ(pages[0].caption, "At the window");
+    }
+
+    // A new process: the book opened from the menu shows the caption.
+    ResetShellBetweenCases();
+    FuzloInfo::DeallocateFuzloInfoArray();
+    g_Headless = &plat::InstallHeadlessBackend();
+    BabySprite* again = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(again));
+    std::string caption;
+    std::string pageLine;
+    plat::DialogAnswer reading;
+    reading.actions = {[&](plat::WindowHandle window) {
+        plat::RepaintWindowNow(window);
+        caption = plat::GetDialogItemText(window, 1220);
+        pageLine = g_DlgGlobals->get_baby_book_dialog()->m_LastPageLine;
+    }};
+    g_Headless->QueueDialogAnswer({});
+    g_Headless->QueueDialogAnswer(reading);
+    g_FuzloApp.DoWM_COMMAND(g_ShlGlobals->m_hMainWindow, 20060, 0);
+    EXPECT_EQ(caption, "At the window");
+    EXPECT_EQ(pageLine, "Pg 1/1");
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
 }
