@@ -586,14 +586,19 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot, const BallSt
     // A pose whose balls before the scale and turn are an entry's (a step
     // turned, or the last pose turned the new way) starts from that entry's:
     // the same balls the frame data would give, without fetching it.
-    e.m_UnturnedKey = UnturnedKeyOf(geometry);
+    const BallStateKey& key = e.m_UnturnedKey = UnturnedKeyOf(geometry);
     const BallFrameEx* unturned = nullptr;
     if (s_ReuseUnturnedBalls) {
         for (int i = 0; i < cCacheSize && unturned == nullptr; ++i) {
             const BallFrameEx& entry = *itsFrameCache[i];
-            if (i != slot && entry.m_State.m_Valid && entry.m_HasUnturned &&
+            const BallStateKey& other = entry.m_UnturnedKey;
+            // The fields that most often tell poses apart are compared
+            // before the whole key.
+            if (i != slot && entry.m_State.m_Valid && entry.m_HasUnturned && other.m_Frame == key.m_Frame &&
+                other.m_LayerFrameB[0] == key.m_LayerFrameB[0] &&
+                other.m_HeadTrack.m_Rotation == key.m_HeadTrack.m_Rotation &&
                 itsCacheFigureChanges[i] == itsFigureChanges && entry.m_Unturned.GetSize() >= n &&
-                std::memcmp(&entry.m_UnturnedKey, &e.m_UnturnedKey, sizeof(BallStateKey)) == 0)
+                std::memcmp(&other, &key, sizeof(BallStateKey)) == 0)
                 unturned = &entry;
         }
     }
@@ -601,8 +606,7 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot, const BallSt
         e.m_Balls.SetSize(n);
     if (unturned != nullptr) {
         ++itsUnturnedReuses;
-        for (int b = 0; b < n; ++b)
-            e.m_Balls[b] = unturned->m_Unturned[b];
+        std::copy_n(unturned->m_Unturned.GetData(), n, e.m_Balls.GetData());
         e.m_HasFacing = unturned->m_HasFacing;
         e.m_Facing = unturned->m_Facing;
         e.m_SizeChanges = unturned->m_SizeChanges;
@@ -611,8 +615,7 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot, const BallSt
     }
     if (e.m_Unturned.GetSize() < n)
         e.m_Unturned.SetSize(n);
-    for (int b = 0; b < n; ++b)
-        e.m_Unturned[b] = e.m_Balls[b];
+    std::copy_n(e.m_Balls.GetData(), n, e.m_Unturned.GetData());
     e.m_HasUnturned = true;
 
     if (!state.m_AfterTiltFixed)
