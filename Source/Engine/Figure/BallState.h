@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "Figure/BallFrame.h"
 #include "Foundation/XTRect.h"
@@ -302,4 +304,17 @@ public:
     uint64_t m_KeyDigest = 0;
     int16_t m_Radii[cMaxBalls];
     zqvector<XPointRot3_16> m_Balls;
+    // The balls as they were before the figure's scale and turn (after the
+    // difference layers, the blend, the added balls, the projections and the
+    // body parts' turns), the key they were made from (the geometry key with
+    // the scales, the ball scale, the pre-turn and the eyes' size changes
+    // set to 0), and what the scale and turn read of the frame they came
+    // from (its facing ball, its size changes): a state of the same key but
+    // another turn or scale starts from these. Kept by computed entries only.
+    BallStateKey m_UnturnedKey{};
+    bool m_HasUnturned = false;
+    bool m_HasFacing = false;
+    XPointRot3_16 m_Facing{};
+    std::vector<std::pair<int32_t, int32_t>> m_SizeChanges;
+    zqvector<XPointRot3_16> m_Unturned;
 };

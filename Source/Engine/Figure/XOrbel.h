@@ -118,6 +118,10 @@ public:
     // False: a state not in the cache is always computed (the identity
     // tests compare both ways).
     static inline bool s_CopySameGeometry = true;
+    // False: a computed state always makes its balls from the frame data,
+    // never from the unturned balls of an entry that differs from it only
+    // in its scales or turn (the identity tests compare both ways).
+    static inline bool s_ReuseUnturnedBalls = true;
     void GetFrame(BallState& state) { GetCartesianCoordinates(state); }
     BallFrame* GenerateDiffFrame(BallFrame* raw, int32_t from, int32_t to, bool noRotate);
     BallFrame* GenerateBlendFrame(BallFrame* raw, const BallState& state);
@@ -132,10 +136,17 @@ public:
     void RotateBallPoint(int32_t v[3], const BallState& state, int ball, const XPointRot3_16& record) const;
     void RotateBallPoint(XIntRotation& m, const BallState& state, int ball, const XPointRot3_16& record) const;
     int CalcAfterTilt(int yaw, const BallFrame* raw) const;
+    // The same from the raw frame's facing ball record (null: none).
+    int CalcAfterTiltFromFacing(int yaw, const XPointRot3_16* facing) const;
     int GetAfterTilt() const { return itsAfterTilt; }
     int GetInvSinAfterTilt() const { return itsInvSinAfterTilt; }
     void SetAfterTilt(int tilt);
     void DoDynamicBallSizeMods(const BallState& state, const BallFrame* raw, int16_t* radii) const;
+    // The same from the raw frame's size changes, read out as (ball, change).
+    void DoDynamicBallSizeMods(
+        const BallState& state, const std::vector<std::pair<int32_t, int32_t>>& sizeChanges, int16_t* radii) const;
+    // The raw frame's size changes as (ball, change), at most cMaxRealBalls.
+    void ReadSizeChanges(const BallFrame& raw, std::vector<std::pair<int32_t, int32_t>>& out) const;
     static int CalcHalfWidth(int scale, int size, bool atLeastOne);
     int CalcHalfWidth(const BallState& state, int size, bool atLeastOne) const;
 
@@ -319,6 +330,8 @@ public:
     // Frames computed ball by ball since the figure was made (cache hits
     // and copies of an equal frame not counted).
     int64_t GetComputedFrameCount() const { return itsComputedFrames; }
+    // Of those, the ones that started from an entry's unturned balls.
+    int64_t GetUnturnedReuseCount() const { return itsUnturnedReuses; }
     int GetZOrder(int position) const { return itsZOrder[position]; }
     int GetZShade(int ball) const { return itsZShade[ball]; }
     int GetAddBallPercent(int i) const { return itsAddBallPercent[i]; }
@@ -386,6 +399,12 @@ private:
     // A new entry for the state, computed ball by ball; `geometry` is the
     // state's key as the cache compares balls (GeometryKeyOf).
     const BallFrameEx& ComputeFrame(BallState& state, int slot, const BallStateKey& geometry);
+    // ComputeFrame's two stages: the balls before the figure's scale and
+    // turn, from the frame data (with what the second stage reads of that
+    // data); then the scale, the turn, the radii and the bounds. takes[b]:
+    // ball b takes part.
+    void MakeUnturnedBalls(BallState& state, BallFrameEx& e, const bool* takes);
+    void TurnAndBound(BallState& state, BallFrameEx& e, const bool* takes);
     // The cached frame of a state, or, on a miss, a new entry: computed, or
     // when mayCopy a copy of an entry made since the figure last changed
     // whose balls the state's would be.
@@ -430,6 +449,7 @@ private:
     int32_t itsLastCacheHit = 0;
     int32_t itsCacheCursor = 0;
     int64_t itsComputedFrames = 0;
+    int64_t itsUnturnedReuses = 0;
     // Raised by every change of the figure that the cache keys do not hold
     // (a ball shown or hidden, the cache emptied); each entry keeps the
     // value it was made under.

@@ -173,13 +173,22 @@ void XOrbel::SetAfterTilt(int tilt)
 
 int XOrbel::CalcAfterTilt(int yaw, const BallFrame* raw) const
 {
+    const int facing = KeyBallOf(eKeyBall_Facing);
+    if (facing >= 0 && facing < RealCount() && raw != nullptr) {
+        const XPointRot3_16 record = raw->GetBall(facing);
+        return CalcAfterTiltFromFacing(yaw, &record);
+    }
+    return CalcAfterTiltFromFacing(yaw, nullptr);
+}
+
+int XOrbel::CalcAfterTiltFromFacing(int yaw, const XPointRot3_16* facing) const
+{
     if (itsAfterTilt == 0)
         return 0;
     int a = yaw;
-    const int facing = KeyBallOf(eKeyBall_Facing);
-    if (facing >= 0 && facing < RealCount() && raw != nullptr) {
+    if (facing != nullptr) {
         int32_t v[3] = {0, 0, 100};
-        sRotatePoint(v, raw->GetBall(facing));
+        sRotatePoint(v, *facing);
         if (v[0] != 0 || v[2] != 0)
             a += AngleOf(v[0], v[2]);
     }
@@ -204,20 +213,36 @@ int XOrbel::CalcHalfWidth(const BallState& state, int size, bool atLeastOne) con
 
 void XOrbel::DoDynamicBallSizeMods(const BallState& state, const BallFrame* raw, int16_t* radii) const
 {
+    std::vector<std::pair<int32_t, int32_t>> changes;
+    if (raw != nullptr)
+        ReadSizeChanges(*raw, changes);
+    DoDynamicBallSizeMods(state, changes, radii);
+}
+
+void XOrbel::ReadSizeChanges(const BallFrame& raw, std::vector<std::pair<int32_t, int32_t>>& out) const
+{
+    const int real = RealCount();
+    const int count = std::clamp(raw.GetSizeChangeCount(real), 0, cMaxRealBalls);
+    out.clear();
+    for (int i = 0; i < count; ++i) {
+        int ball = 0;
+        int v = 0;
+        raw.GetSizeChange(real, i, ball, v);
+        out.emplace_back(ball, v);
+    }
+}
+
+void XOrbel::DoDynamicBallSizeMods(
+    const BallState& state, const std::vector<std::pair<int32_t, int32_t>>& sizeChanges, int16_t* radii) const
+{
     const int real = RealCount();
     const int n = ActiveCount();
     const bool small = HasLinez() && L().GetDrawSmallBalls();
-    if (raw != nullptr) {
-        const int count = std::clamp(raw->GetSizeChangeCount(real), 0, cMaxRealBalls);
-        for (int i = 0; i < count; ++i) {
-            int ball = 0;
-            int v = 0;
-            raw->GetSizeChange(real, i, ball, v);
-            if (ball < 0 || ball >= n)
-                continue;
-            radii[ball] = ClampTo16(std::clamp(
-                CalcHalfWidth(state.m_BallScale, m_BallSizes[ball] + itsSizeAdjust[ball] + v, small), -32768, 32767));
-        }
+    for (const auto& [ball, v] : sizeChanges) {
+        if (ball < 0 || ball >= n)
+            continue;
+        radii[ball] = ClampTo16(std::clamp(
+            CalcHalfWidth(state.m_BallScale, m_BallSizes[ball] + itsSizeAdjust[ball] + v, small), -32768, 32767));
     }
     const int rightEye = Eye(false);
     const int leftEye = Eye(true);
@@ -406,6 +431,23 @@ BallStateKey GeometryKeyOf(const BallState& state)
     return k;
 }
 
+// The geometry key with what only the scale, the turn and the radii are
+// made from set to 0 as well: the key of a pose's balls before the figure's
+// scale and turn.
+BallStateKey UnturnedKeyOf(const BallStateKey& geometry)
+{
+    BallStateKey k = geometry;
+    k.m_XScale = 0;
+    k.m_YScale = 0;
+    k.m_ZScale = 0;
+    k.m_Scale = 0;
+    k.m_BallScale = 0;
+    k.m_PreRotation = RotateParams{};
+    k.m_LeftEyeSizeChange = 0;
+    k.m_RightEyeSizeChange = 0;
+    return k;
+}
+
 // Whether the balls computed for a state of geometry key `geometry` would be
 // those of `frame`: the same key but for what no ball, radius or bound is
 // made from and the after-tilt switch, the turn the one the frame was
@@ -517,6 +559,7 @@ const BallFrameEx& XOrbel::CopyFrame(BallState& state, const BallFrameEx& same, 
         s->m_DepthMaximum = same.m_State.m_DepthMaximum;
         s->m_DepthRange = same.m_State.m_DepthRange;
     }
+    e.m_HasUnturned = false;
     e.m_State.m_Valid = true;
     return e;
 }
@@ -531,9 +574,63 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot, const BallSt
     e.m_KeyDigest = DigestButStep(state);
     // Not valid until complete: a fetch that throws leaves no half entry.
     e.m_State.m_Valid = false;
+    e.m_HasUnturned = false;
     const int real = RealCount();
     const int n = ActiveCount();
 
+    // Which balls take part, asked once: nothing below changes it.
+    bool takes[N];
+    for (int b = 0; b < n; ++b)
+        takes[b] = b < real || TakesPart(b);
+
+    // A pose whose balls before the scale and turn are an entry's (a step
+    // turned, or the last pose turned the new way) starts from that entry's:
+    // the same balls the frame data would give, without fetching it.
+    const BallStateKey& key = e.m_UnturnedKey = UnturnedKeyOf(geometry);
+    const BallFrameEx* unturned = nullptr;
+    if (s_ReuseUnturnedBalls) {
+        for (int i = 0; i < cCacheSize && unturned == nullptr; ++i) {
+            const BallFrameEx& entry = *itsFrameCache[i];
+            const BallStateKey& other = entry.m_UnturnedKey;
+            // The fields that most often tell poses apart are compared
+            // before the whole key.
+            if (i != slot && entry.m_State.m_Valid && entry.m_HasUnturned && other.m_Frame == key.m_Frame &&
+                other.m_LayerFrameB[0] == key.m_LayerFrameB[0] &&
+                other.m_HeadTrack.m_Rotation == key.m_HeadTrack.m_Rotation &&
+                itsCacheFigureChanges[i] == itsFigureChanges && entry.m_Unturned.GetSize() >= n &&
+                std::memcmp(&other, &key, sizeof(BallStateKey)) == 0)
+                unturned = &entry;
+        }
+    }
+    if (e.m_Balls.GetSize() < n)
+        e.m_Balls.SetSize(n);
+    if (unturned != nullptr) {
+        ++itsUnturnedReuses;
+        std::copy_n(unturned->m_Unturned.GetData(), n, e.m_Balls.GetData());
+        e.m_HasFacing = unturned->m_HasFacing;
+        e.m_Facing = unturned->m_Facing;
+        e.m_SizeChanges = unturned->m_SizeChanges;
+    } else {
+        MakeUnturnedBalls(state, e, takes);
+    }
+    if (e.m_Unturned.GetSize() < n)
+        e.m_Unturned.SetSize(n);
+    std::copy_n(e.m_Balls.GetData(), n, e.m_Unturned.GetData());
+    e.m_HasUnturned = true;
+
+    if (!state.m_AfterTiltFixed)
+        state.m_Rotation.m_Tilt = CalcAfterTiltFromFacing(state.m_Rotation.m_Yaw, e.m_HasFacing ? &e.m_Facing : nullptr);
+    e.m_Rotation = state.m_Rotation;
+
+    TurnAndBound(state, e, takes);
+    e.m_State.m_Valid = true;
+    return e;
+}
+
+void XOrbel::MakeUnturnedBalls(BallState& state, BallFrameEx& e, const bool* takes)
+{
+    const int real = RealCount();
+    const int n = ActiveCount();
     BallFrame* raw = GetRawFramePtr(state.m_Frame);
     for (int k = 0; k < cNumDiffLayers; ++k) {
         const int32_t from = state.m_LayerFrameA[k];
@@ -544,9 +641,6 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot, const BallSt
     if (state.m_BlendPercent != 0 && IsOKFrameNum(state.m_BlendFrame))
         raw = GenerateBlendFrame(raw, state);
 
-    std::fill(e.m_Radii, e.m_Radii + n, int16_t{0});
-    if (e.m_Balls.GetSize() < n)
-        e.m_Balls.SetSize(n);
     for (int i = 0; i < real; ++i)
         e.m_Balls[i] = raw->GetBall(i);
 
@@ -588,11 +682,6 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot, const BallSt
         }
     }
 
-    // Which balls take part, asked once: nothing below changes it.
-    bool takes[N];
-    for (int b = 0; b < n; ++b)
-        takes[b] = b < real || TakesPart(b);
-
     if (l != nullptr) {
         auto pass = [&](auto qualifies, const BodypartTrackParams& params, int pivotBall) {
             if (pivotBall < 0 || pivotBall >= n)
@@ -618,10 +707,20 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot, const BallSt
         pass([l](int b) { return l->IsATorsoBall(b); }, state.m_TorsoTrack, KeyBallOf(eKeyBall_Belly));
     }
 
-    if (!state.m_AfterTiltFixed)
-        state.m_Rotation.m_Tilt = CalcAfterTilt(state.m_Rotation.m_Yaw, raw);
-    e.m_Rotation = state.m_Rotation;
+    // What the scale and turn read of the frame.
+    const int facing = KeyBallOf(eKeyBall_Facing);
+    e.m_HasFacing = facing >= 0 && facing < real;
+    if (e.m_HasFacing)
+        e.m_Facing = raw->GetBall(facing);
+    ReadSizeChanges(*raw, e.m_SizeChanges);
+    ReleaseRawFramePtr(state.m_Frame);
+}
 
+void XOrbel::TurnAndBound(BallState& state, BallFrameEx& e, const bool* takes)
+{
+    const int n = ActiveCount();
+    const Linez* l = GetFigureDescription();
+    std::fill(e.m_Radii, e.m_Radii + n, int16_t{0});
     const bool small = l != nullptr && l->GetDrawSmallBalls();
     const RotateParams& extra = state.m_PreRotation;
     const bool hasExtra = extra.m_Yaw != 0 || extra.m_Pitch != 0 || extra.m_Roll != 0 || extra.m_Tilt != 0;
@@ -655,7 +754,7 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot, const BallSt
         e.m_Radii[b] = ClampTo16(std::clamp(r, -32768, 32767));
     }
 
-    DoDynamicBallSizeMods(state, raw, e.m_Radii);
+    DoDynamicBallSizeMods(state, e.m_SizeChanges, e.m_Radii);
 
     int lo[3] = {9999, 9999, 9999};
     int hi[3] = {-9999, -9999, -9999};
@@ -684,9 +783,6 @@ const BallFrameEx& XOrbel::ComputeFrame(BallState& state, int slot, const BallSt
         s->m_DepthMaximum = hi[2];
         s->m_DepthRange = hi[2] - lo[2];
     }
-    ReleaseRawFramePtr(state.m_Frame);
-    e.m_State.m_Valid = true;
-    return e;
 }
 
 // ------------------------------------------------------- depth and shading

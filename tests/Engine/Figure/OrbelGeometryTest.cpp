@@ -168,6 +168,65 @@ TEST_F(OrbelGeometryTest, AStateDifferingInWhatNoBallIsMadeFromCopiesTheEntryOth
     }
 }
 
+TEST_F(OrbelGeometryTest, AStateTurnedOrScaledFromAnEntryStartsFromItsBallsAsComputingAloneShows)
+{
+    Build(NumberedData(3, {2}));
+    // A pose with a difference layer and a turned head: its balls before the
+    // figure's scale and turn are worth keeping.
+    BallState first = Pose(1);
+    first.m_LayerFrameA[0] = 0;
+    first.m_LayerFrameB[0] = 2;
+    first.m_HeadTrack.m_Rotation = 12;
+    first.m_Rotation.m_Yaw = 30;
+    struct Case {
+        const char* change;
+        void (*apply)(BallState&);
+        bool reused;
+    };
+    const Case cases[] = {
+        {"the yaw", [](BallState& s) { s.m_Rotation.m_Yaw = -50; }, true},
+        {"the pitch and roll", [](BallState& s) { s.m_Rotation.m_Pitch = 9, s.m_Rotation.m_Roll = -14; }, true},
+        {"the tilt", [](BallState& s) { s.m_Rotation.m_Tilt = 20; }, true},
+        {"the pre-turn", [](BallState& s) { s.m_PreRotation.m_Yaw = 64, s.m_PreRotation.m_Pitch = 3; }, true},
+        {"the scales", [](BallState& s) { s.m_Scale = 200, s.m_YScale = 40, s.m_ZScale = -16; }, true},
+        {"the ball scale", [](BallState& s) { s.m_BallScale = 300; }, true},
+        {"an eye's size", [](BallState& s) { s.m_LeftEyeSizeChange = 3; }, true},
+        {"the after tilt left to the figure", [](BallState& s) { s.m_AfterTiltFixed = false; }, true},
+        // Not of the same unturned balls: made from the frame data.
+        {"the head's turn", [](BallState& s) { s.m_HeadTrack.m_Rotation = -20; }, false},
+        {"the layer", [](BallState& s) { s.m_LayerFrameB[0] = 1; }, false},
+    };
+    struct Reset {
+        ~Reset() { XOrbel::s_ReuseUnturnedBalls = true; }
+    } reset;
+    const auto made = [&](const Case& c, bool reuse, int64_t* reuses = nullptr) {
+        XOrbel::s_ReuseUnturnedBalls = reuse;
+        figure->InvalidateCache();
+        BallState before = first;
+        figure->GetCartesianCoordinates(before);
+        BallState changed = first;
+        c.apply(changed);
+        const int64_t reusedBefore = figure->GetUnturnedReuseCount();
+        const BallFrameEx& got = figure->GetCartesianCoordinates(changed);
+        if (reuses != nullptr)
+            *reuses = figure->GetUnturnedReuseCount() - reusedBefore;
+        std::vector<int> seen;
+        for (int b = 0; b < figure->ActiveCount(); ++b)
+            seen.insert(seen.end(), {got.m_Balls[b].x, got.m_Balls[b].y, got.m_Balls[b].z, got.m_Radii[b]});
+        const XRect r = changed.m_Bounds;
+        seen.insert(seen.end(), {r.left, r.top, r.right, r.bottom, changed.m_DepthMinimum, changed.m_DepthMaximum,
+                                    changed.m_Rotation.m_Tilt, got.m_Rotation.m_Tilt});
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        int64_t reuses = 0;
+        const std::vector<int> reused = made(c, true, &reuses);
+        EXPECT_EQ(reuses, c.reused ? 1 : 0);
+        EXPECT_EQ(reused, made(c, false));
+    }
+}
+
 TEST_F(OrbelGeometryTest, AStateOneStepOnIsAnsweredByTheEntryTurnedAsItsBallsWould)
 {
     Build(NumberedData(3, {2}));

@@ -160,7 +160,7 @@ protected:
     // A run in which each frame gives the picture's checksum folded with
     // both babies' rectangles and every ball's screen point; `computed` gets
     // the poses the babies' figures computed ball by ball.
-    std::vector<uint32_t> RunSceneWithBallPoints(int64_t& computed)
+    std::vector<uint32_t> RunSceneWithBallPoints(int64_t& computed, int64_t* reused = nullptr)
     {
         testsupport::StartRunAtFixedTime(*backend, sandbox.Root() / ("store" + std::to_string(++m_Runs)));
         plat::MoveWindowTo(window, 0, 0, cBabyPlayDemoWidth, cBabyPlayDemoHeight, true);
@@ -188,6 +188,9 @@ protected:
         }
         computed = scene.Baby(0).GetOrbel()->GetComputedFrameCount() +
                    scene.Baby(1).GetOrbel()->GetComputedFrameCount() - before;
+        if (reused != nullptr)
+            *reused = scene.Baby(0).GetOrbel()->GetUnturnedReuseCount() +
+                      scene.Baby(1).GetOrbel()->GetUnturnedReuseCount();
         return frames;
     }
 
@@ -375,6 +378,28 @@ TEST_F(BabyPlayDemoTest, PosesCopiedFromAnEntryOfTheSameBallsShowWhatComputingEv
     EXPECT_GE(everyPose.size(), 150u);
     EXPECT_EQ(testsupport::FirstPartingFrame(everyPose, copied), "");
     EXPECT_LT(computed[1], computed[0]);
+}
+
+// The babies' steps turn their poses (a crawl's heading, the last pose
+// turned the new way to place the figure): poses made from the unturned
+// balls of an entry show, place and point their balls as poses made from
+// the frame data every time.
+TEST_F(BabyPlayDemoTest, PosesTurnedFromAnEntrysUnturnedBallsShowWhatComputingEveryPoseShows)
+{
+    struct Reset {
+        ~Reset() { XOrbel::s_ReuseUnturnedBalls = true; }
+    } reset;
+    int64_t computed[2] = {};
+    int64_t reuses[2] = {};
+    XOrbel::s_ReuseUnturnedBalls = false;
+    const std::vector<uint32_t> everyPose = RunSceneWithBallPoints(computed[0], &reuses[0]);
+    XOrbel::s_ReuseUnturnedBalls = true;
+    const std::vector<uint32_t> reused = RunSceneWithBallPoints(computed[1], &reuses[1]);
+    EXPECT_GE(everyPose.size(), 150u);
+    EXPECT_EQ(testsupport::FirstPartingFrame(everyPose, reused), "");
+    EXPECT_EQ(computed[1], computed[0]);
+    EXPECT_EQ(reuses[0], 0);
+    EXPECT_GT(reuses[1], 0);
 }
 
 // The babies walk, build, throw and knock toys about: a room whose objects
