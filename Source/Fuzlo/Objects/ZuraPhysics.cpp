@@ -356,6 +356,10 @@ bool ZuraSprite::RestsUntouched(Area* area, std::optional<SettleFound>& found)
     XRect S = ShellRect();
     const int64_t horizon = static_cast<int64_t>(GetLowestHorizonAt(r.left, r.right)) + GetAdjValue(eAdjThickness);
     const int64_t H = std::clamp<int64_t>(horizon, -int64_t{cCoordLimit}, static_cast<int64_t>(S.bottom) - 4);
+    // The settle test's last condition is the object's own: settling would
+    // draw it out below by its height, and nothing settles whose bottom so
+    // moved lies below the window. It does not depend on what lies behind.
+    const bool mayReachDown = int64_t{r.bottom} + (int64_t{r.bottom} - r.top) <= int64_t{S.bottom};
     if (g_ShlGlobals != nullptr && g_ShlGlobals->m_wantBannerHelp)
         S.bottom -= 35;
 
@@ -372,7 +376,10 @@ bool ZuraSprite::RestsUntouched(Area* area, std::optional<SettleFound>& found)
             XRect none;
             if (IsLevitatingOverCase(none) || !m_LevitatingProbe)
                 return false;
-            if (m_NoLevitateFrames <= 0 && area != nullptr) {
+            // An object too low to settle over anything answers no to every
+            // part the search could find: the whole pass would end as this
+            // one does, so the search is not made.
+            if (m_NoLevitateFrames <= 0 && area != nullptr && mayReachDown) {
                 const int64_t reach = int64_t{r.bottom} + 10;
                 XRect part;
                 if (area->GetHostXIndex().FindNear(
