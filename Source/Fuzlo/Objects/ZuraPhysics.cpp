@@ -423,17 +423,15 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
         m_PhysicsMode = ePhysicsMode_Airborne;
 
     const bool isChest = this == g_Case.Get();
-    // Every ledge search of this call appends here; the first match wins.
-    // Made by the first search: most calls (an object at rest) make none.
-    std::optional<zqvector<XTSmartPtr<Ledge*>>> ledges;
-    // The first ledge in the area's order whose bounds pass the test.
+    // The first ledge in the area's order whose bounds pass the test, read
+    // from the area's own list: nothing in the pass adds or removes a ledge,
+    // so no copy of the list is made.
     auto findLedge = [&](auto&& test) -> Ledge* {
-        if (!ledges)
-            ledges.emplace();
-        if (area != nullptr)
-            area->GetLedgeList(*ledges, false, true);
-        for (int32_t i = 0; i < ledges->GetSize(); ++i) {
-            Ledge* ledge = (*ledges)[i].Get();
+        if (area == nullptr)
+            return nullptr;
+        const zqvector<Ledge*>& ledges = area->GetLedges();
+        for (int32_t i = 0; i < ledges.GetSize(); ++i) {
+            Ledge* ledge = ledges[i];
             if (ledge != nullptr && test(ledge->GetBounds()))
                 return ledge;
         }
