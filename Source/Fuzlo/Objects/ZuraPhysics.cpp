@@ -356,6 +356,10 @@ bool ZuraSprite::RestsUntouched(Area* area, std::optional<SettleFound>& found)
     XRect S = ShellRect();
     const int64_t horizon = static_cast<int64_t>(GetLowestHorizonAt(r.left, r.right)) + GetAdjValue(eAdjThickness);
     const int64_t H = std::clamp<int64_t>(horizon, -int64_t{cCoordLimit}, static_cast<int64_t>(S.bottom) - 4);
+    // The settle test's last condition is the object's own: settling would
+    // draw it out below by its height, and nothing settles whose bottom so
+    // moved lies below the window. It does not depend on what lies behind.
+    const bool mayReachDown = int64_t{r.bottom} + (int64_t{r.bottom} - r.top) <= int64_t{S.bottom};
     if (g_ShlGlobals != nullptr && g_ShlGlobals->m_wantBannerHelp)
         S.bottom -= 35;
 
@@ -372,7 +376,10 @@ bool ZuraSprite::RestsUntouched(Area* area, std::optional<SettleFound>& found)
             XRect none;
             if (IsLevitatingOverCase(none) || !m_LevitatingProbe)
                 return false;
-            if (m_NoLevitateFrames <= 0 && area != nullptr) {
+            // An object too low to settle over anything answers no to every
+            // part the search could find: the whole pass would end as this
+            // one does, so the search is not made.
+            if (m_NoLevitateFrames <= 0 && area != nullptr && mayReachDown) {
                 const int64_t reach = int64_t{r.bottom} + 10;
                 XRect part;
                 if (area->GetHostXIndex().FindNear(
@@ -416,17 +423,15 @@ void ZuraSprite::DoDefaultPhysics(bool reset)
         m_PhysicsMode = ePhysicsMode_Airborne;
 
     const bool isChest = this == g_Case.Get();
-    // Every ledge search of this call appends here; the first match wins.
-    // Made by the first search: most calls (an object at rest) make none.
-    std::optional<zqvector<XTSmartPtr<Ledge*>>> ledges;
-    // The first ledge in the area's order whose bounds pass the test.
+    // The first ledge in the area's order whose bounds pass the test, read
+    // from the area's own list: nothing in the pass adds or removes a ledge,
+    // so no copy of the list is made.
     auto findLedge = [&](auto&& test) -> Ledge* {
-        if (!ledges)
-            ledges.emplace();
-        if (area != nullptr)
-            area->GetLedgeList(*ledges, false, true);
-        for (int32_t i = 0; i < ledges->GetSize(); ++i) {
-            Ledge* ledge = (*ledges)[i].Get();
+        if (area == nullptr)
+            return nullptr;
+        const zqvector<Ledge*>& ledges = area->GetLedges();
+        for (int32_t i = 0; i < ledges.GetSize(); ++i) {
+            Ledge* ledge = ledges[i];
             if (ledge != nullptr && test(ledge->GetBounds()))
                 return ledge;
         }

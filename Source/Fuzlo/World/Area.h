@@ -122,6 +122,10 @@ public:
     virtual void SetAdjRegion() {}
     // Appends the area's ledges in its order; the list is not cleared.
     virtual void GetLedgeList(zqvector<XTSmartPtr<Ledge*>>& out, bool, bool all) const;
+    // The area's ledges in its order, as GetLedgeList lists them with `all`,
+    // read in place (room physics looks through them for every object in
+    // flight on every pass).
+    const zqvector<Ledge*>& GetLedges() const { return m_Ledges; }
     // Appends the ledges that are tables or couches.
     virtual void GetTableCouchList(zqvector<XTSmartPtr<Ledge*>>& out) const;
     virtual const zqvector<Sprite_Lair*>& GetLairList() const { return m_Lairs; }

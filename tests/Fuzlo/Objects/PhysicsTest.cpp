@@ -494,6 +494,37 @@ TEST_F(PhysicsTest, ASlowFallOntoAShelfStaysThere)
     EXPECT_EQ(b->GetDrawRect().bottom, 210);
 }
 
+// Where two shelves would both take the object, the first in the room's
+// order does, whichever that is: when the object is let go beside them and
+// when it falls onto them.
+TEST_F(PhysicsTest, OverlappingShelvesTheFirstInTheRoomsOrderTakesTheObject)
+{
+    // Each order on its own stretch of the wall, so the shelves of the one do
+    // not reach the objects of the other.
+    for (const int x : {100, 350}) {
+        const bool upperFirst = x == 350;
+        SCOPED_TRACE(upperFirst ? "upper shelf first" : "lower shelf first");
+        const XRect lower(x, 200, x + 200, 210);
+        const XRect upper(x, 195, x + 200, 205);
+        Ledge* first = m_Room->AddLedge(new Ledge(upperFirst ? upper : lower));
+        m_Room->AddLedge(new Ledge(upperFirst ? lower : upper));
+
+        PlayZura* let = Ball(XRect(x + 50, 160, x + 80, 190));
+        let->SetVelocity(5.0, 0.0);
+        let->DoDefaultPhysics(true);
+        EXPECT_EQ(let->GetPhysicsMode(), ePhysicsMode_Ledge);
+        EXPECT_EQ(let->GetLedgeImOn(), first);
+
+        PlayZura* falling = Ball(XRect(x + 50, 100, x + 80, 130));
+        falling->SetVelocity(0.0, 0.0);
+        falling->DoDefaultPhysics(true);
+        for (int i = 0; i < 300 && falling->GetPhysicsMode() != ePhysicsMode_Ledge; ++i)
+            falling->DoDefaultPhysics(false);
+        EXPECT_EQ(falling->GetPhysicsMode(), ePhysicsMode_Ledge);
+        EXPECT_EQ(falling->GetLedgeImOn(), first);
+    }
+}
+
 TEST_F(PhysicsTest, DegenerateLedgesStayWithinTheMinimumHeight)
 {
     m_Room->AddLedge(new Ledge(XRect(100, 200, 300, 200)));  // flat
