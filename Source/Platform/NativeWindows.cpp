@@ -63,8 +63,7 @@ ScreenSurface* WindowSurface(WindowHandle window)
 
 ScreenSurface* NonClientSurface(WindowHandle window)
 {
-    WindowObject* w = LiveWindow(window);
-    return w != nullptr ? w->nonClient.get() : nullptr;
+    return winsys::NonClientUpToDate(LiveWindow(window));
 }
 
 bool ComposeWindowImage(WindowHandle window, ScreenSurface& out)
@@ -73,6 +72,7 @@ bool ComposeWindowImage(WindowHandle window, ScreenSurface& out)
     if (w == nullptr || w->parent != nullptr || !w->surface)
         return false;
     const ScreenSurface& client = *w->surface;
+    winsys::NonClientUpToDate(w);
     const int32_t strip = w->nonClient ? w->nonClient->height : 0;
     out.width = client.width;
     out.height = client.height + strip;
@@ -163,8 +163,8 @@ void NativeWindowExposed(WindowHandle window)
         const Rect all{0, 0, w->surface->width, w->surface->height};
         CurrentBackend().Present(w, *w->surface, &all, 1);
     }
-    if (w->nonClient)
-        CurrentBackend().PresentNonClient(w, *w->nonClient);
+    if (ScreenSurface* strip = winsys::NonClientUpToDate(w))
+        CurrentBackend().PresentNonClient(w, *strip);
 }
 
 void NativeDisplayChanged()

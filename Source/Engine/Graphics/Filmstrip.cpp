@@ -461,8 +461,19 @@ void Filmstrip::ConvertDIBToGamePalette(unsigned char* destination, const unsign
         else
             map[i] = static_cast<unsigned char>(i);
     }
+    // Eight pixels to a word: a byte-wise store may alias anything, so a
+    // byte loop reloads its bounds at every pixel (a room's background is a
+    // third of a million of them).
     const unsigned char* pixels = bitmap + layout.pixelOffset;
-    for (uint32_t n = 0; n < layout.pixelBytes; ++n)
+    const size_t count = layout.pixelBytes;
+    size_t n = 0;
+    for (; n + 8 <= count; n += 8) {
+        uint64_t word = 0;
+        for (int k = 0; k < 8; ++k)
+            word |= uint64_t(map[pixels[n + k]]) << (8 * k);
+        std::memcpy(destination + n, &word, sizeof word);
+    }
+    for (; n < count; ++n)
         destination[n] = map[pixels[n]];
 }
 

@@ -33,6 +33,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "Platform/Handles.h"
@@ -514,13 +516,39 @@ int StretchPackedPixels(DcHandle dc, int32_t destX, int32_t destY, int32_t destW
 // ---------------------------------------------------------------------------
 // The screen
 
+// A vector's storage from malloc rather than the program's operator new,
+// which clears every block it hands out: a vector still constructs (and so
+// writes) every element it holds before anyone reads it, so that clearing
+// only wrote the memory twice (a window's surface is megabytes, made anew
+// at each size). Unlike the packs' allocator, growing still value-fills.
+template <class T>
+struct SurfaceAllocator {
+    using value_type = T;
+    SurfaceAllocator() = default;
+    template <class U>
+    SurfaceAllocator(const SurfaceAllocator<U>&) noexcept {}
+    T* allocate(size_t n)
+    {
+        if (n > size_t(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        void* block = std::malloc(n == 0 ? 1 : n * sizeof(T));
+        if (block == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* p, size_t) noexcept { std::free(p); }
+    template <class U>
+    bool operator==(const SurfaceAllocator<U>&) const noexcept { return true; }
+};
+
 // The 32-bit surface of a top-level window: its client area, rows top-down,
 // `pitch` pixels from one row to the next, values 0x00RRGGBB.
+using SurfacePixels = std::vector<uint32_t, SurfaceAllocator<uint32_t>>;
 struct ScreenSurface {
     int32_t width = 0;
     int32_t height = 0;
     int32_t pitch = 0;
-    std::vector<uint32_t> pixels;
+    SurfacePixels pixels;
 };
 
 // The surface of a window; null for a window without one. The backends

@@ -65,6 +65,7 @@ struct WindowObject {
     // Top-level windows: what lies above the client area (a dialog's
     // caption, a menu bar), drawn by the layer; null when nothing does.
     std::unique_ptr<ScreenSurface> nonClient;
+    bool nonClientStale = false;      // the strip was not drawn while hidden (NonClientUpToDate)
     bool nativeOpen = false;          // the backend shows it
     bool retired = false;             // destroyed: no longer live, memory kept until the loop is idle
     uint64_t serial = 0;              // the order of making (NextWindowSerial)

@@ -61,7 +61,7 @@ void Resize(ScreenSurface& s, int32_t width, int32_t height, uint32_t fill)
         return;
     // Each new pixel is written once: the kept part of a row copied, the
     // rest filled (a window's first sizes at the start are large surfaces).
-    std::vector<uint32_t> pixels;
+    SurfacePixels pixels;
     pixels.reserve(size_t(width) * size_t(height));
     const int32_t w = std::min(width, s.width);
     const int32_t h = std::min(height, s.height);
@@ -292,12 +292,34 @@ void RefreshNonClient(WindowObject* w)
 {
     if (w == nullptr || w->parent != nullptr || !w->nonClient || w->nonClient->width == 0)
         return;
+    // A hidden window's strip is drawn when it is next shown or read: a
+    // window is sized, given its menu and activated several times before it
+    // first shows, and only the last drawing would ever be seen.
+    if (!w->visible) {
+        w->nonClientStale = true;
+        return;
+    }
+    DrawNonClient(w);
+    if (w->nativeOpen)
+        CurrentBackend().PresentNonClient(w, *w->nonClient);
+}
+
+void DrawNonClient(WindowObject* w)
+{
+    w->nonClientStale = false;
     if (CaptionHeightOf(w) > 0)
         DrawCaption(w, *w->nonClient);
     if (MenuBarHeightOf(w) > 0)
         DrawMenuBar(w, *w->nonClient, CaptionHeightOf(w));
-    if (w->nativeOpen && w->visible)
-        CurrentBackend().PresentNonClient(w, *w->nonClient);
+}
+
+ScreenSurface* NonClientUpToDate(WindowObject* w)
+{
+    if (w == nullptr || !w->nonClient)
+        return nullptr;
+    if (w->nonClientStale && w->parent == nullptr && w->nonClient->width > 0)
+        DrawNonClient(w);
+    return w->nonClient.get();
 }
 
 void SyncNative(WindowObject* w)

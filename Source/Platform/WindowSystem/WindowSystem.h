@@ -83,8 +83,14 @@ int32_t ClientHeight(const WindowObject* w);        // 0 while minimised
 // Reallocates a top-level window's surfaces to its rectangle (contents kept
 // where they overlap), and marks what is new for painting.
 void SurfacesFollowRect(WindowObject* w);
-// Redraws the non-client part and shows it.
+// Redraws the non-client part and shows it; a hidden window's is only
+// marked stale, drawn when the window shows or the strip is read.
 void RefreshNonClient(WindowObject* w);
+// Draws the non-client part into its strip (not shown).
+void DrawNonClient(WindowObject* w);
+// The window's non-client strip, drawn first if it went stale while hidden;
+// null when it has none. Whoever reads the strip's pixels goes through this.
+ScreenSurface* NonClientUpToDate(WindowObject* w);
 // Tells the backend the window's facts changed.
 void SyncNative(WindowObject* w);
 // Marks a window's client rectangle (client coordinates) for painting; for a

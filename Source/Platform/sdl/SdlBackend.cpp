@@ -1082,8 +1082,10 @@ void SdlBackend::WakeEventWait()
 
 bool SdlBackend::CaptureDesktop(ScreenSurface& out)
 {
-    if (!x11::Usable() || !x11::CaptureRoot(out.width, out.height, out.pixels))
+    std::vector<uint32_t> pixels;
+    if (!x11::Usable() || !x11::CaptureRoot(out.width, out.height, pixels))
         return false;
+    out.pixels.assign(pixels.begin(), pixels.end());
     out.pitch = out.width;
     return true;
 }

@@ -16,6 +16,8 @@
 #include "Foundation/XApex.h"
 #include "Foundation/XMemory.h"
 #include "Graphics/DibUtil.h"
+#include "Graphics/Filmstrip.h"
+#include "Graphics/XDrawPort.h"
 #include "Graphics/XAbstractDraw.h"
 #include "Graphics/XDib.h"
 #include "Platform/Backend.h"
@@ -26,6 +28,7 @@
 #include "Platform/System/Memory.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "support/BmpBuilder.h"
+#include "support/ScreenPort.h"
 #include "support/TestSandbox.h"
 
 namespace {
@@ -824,3 +827,65 @@ TEST_F(XDibTest, BadStreamsLeaveAnEmptyDib)
 }
 
 } // namespace
+
+// A picture's pixels converted to the game palette: an index keeps its
+// value where its table entry is the game palette's own (but 0 and 255),
+// else it takes the index nearest the entry's colour; every byte of the
+// rows, padding too, and a count of bytes that is not a multiple of eight.
+TEST_F(DibTest, ConvertingToTheGamePaletteKeepsItsOwnEntriesAndMapsTheRest)
+{
+    // Distinct colours between black (0) and white (255), as the game's own.
+    testsupport::SetGamePalette([](int i) {
+        return i == 0 ? plat::ColorQuad{0, 0, 0, 0}
+               : i == 255 ? plat::ColorQuad{255, 255, 255, 0}
+                          : testsupport::DistinctColour(i);
+    });
+    struct Case {
+        const char* name;
+        std::vector<int> changed;  // table entries given a colour of their own
+    };
+    for (const Case& c : {Case{"the game palette", {}}, Case{"three entries changed", {7, 100, 254}},
+                          Case{"black changed", {0}}}) {
+        SCOPED_TRACE(c.name);
+        BmpSpec spec;
+        spec.fileHeader = false;
+        spec.width = 33;  // rows padded to 36 bytes
+        spec.height = 9;  // 324 bytes: 40 words and a half
+        spec.colorsUsed = 256;
+        Bytes b = spec.Build();
+        uint8_t* table = b.data() + 40;
+        for (int i = 0; i < 256; ++i) {
+            const plat::ColorQuad& ideal = XAbstractDraw::theirIdealBitmap.bmiColors[i];
+            table[4 * i] = ideal.blue;
+            table[4 * i + 1] = ideal.green;
+            table[4 * i + 2] = ideal.red;
+        }
+        for (const int i : c.changed) {
+            table[4 * i] = uint8_t(i * 3);
+            table[4 * i + 1] = uint8_t(255 - i);
+            table[4 * i + 2] = 90;
+        }
+        const size_t pixels = 40 + 1024;
+        const size_t count = b.size() - pixels;
+        ASSERT_EQ(count, size_t(36 * 9));
+        for (size_t n = 0; n < count; ++n)
+            b[pixels + n] = uint8_t(n * 7);  // every index, 0 and 255 among them
+        Bytes out(count + 1, 0xEE);
+        Filmstrip::ConvertDIBToGamePalette(out.data(), b.data(), b.size());
+        size_t kept = 0;
+        for (size_t n = 0; n < count; ++n) {
+            const int index = b[pixels + n];
+            const uint8_t* entry = table + 4 * index;
+            const plat::ColorQuad& ideal = XAbstractDraw::theirIdealBitmap.bmiColors[index];
+            const bool own = entry[0] == ideal.blue && entry[1] == ideal.green && entry[2] == ideal.red;
+            const uint8_t want = own && index != 0 && index != 255
+                                     ? uint8_t(index)
+                                     : XDrawPort::ITableLookup(XDrawPort::ColorKey(entry[2], entry[1], entry[0]));
+            ASSERT_EQ(out[n], want) << "byte " << n << ", index " << index;
+            kept += out[n] == index ? 1 : 0;
+        }
+        EXPECT_GT(kept, count / 2);
+        EXPECT_EQ(out[count], 0xEE) << "the byte past the pixels is left alone";
+    }
+    testsupport::ReleasePaletteState();
+}

@@ -124,6 +124,8 @@
 #include "Platform/WindowSystem/WindowMessages.h"
 #include "Platform/WindowSystem/WindowState.h"
 #include "Platform/headless/HeadlessBackend.h"
+#include "Platform/NativeWindows.h"
+#include "Platform/Widgets/Menu.h"
 #include "Records/FuzloInfo.h"
 #include "Shell/DirSpyTask.h"
 #include "Shell/DiagnosticWindows.h"
@@ -410,6 +412,21 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     // The first frame makes the baby, which plays the first step of its
     // first action.
     g_FuzloApp.DoWM_TIMER();
+    {
+        // The window shows its menu bar as it is drawn now, though the bar
+        // was not drawn at each size the hidden window took at the start.
+        plat::ScreenSurface shown;
+        ASSERT_TRUE(plat::ComposeWindowImage(g_ShlGlobals->m_hMainWindow, shown));
+        ASSERT_TRUE(plat::RedrawMenuBar(g_ShlGlobals->m_hMainWindow));
+        plat::ScreenSurface redrawn;
+        ASSERT_TRUE(plat::ComposeWindowImage(g_ShlGlobals->m_hMainWindow, redrawn));
+        EXPECT_EQ(shown.width, redrawn.width);
+        EXPECT_TRUE(shown.pixels == redrawn.pixels);
+        EXPECT_EQ(plat::SurfaceChecksum(shown), plat::SurfaceChecksum(redrawn));
+        const auto bar = shown.pixels.begin() + ptrdiff_t(shown.width) * plat::kMenuBarHeight;
+        EXPECT_NE(std::find_if(shown.pixels.begin(), bar, [&](uint32_t p) { return p != shown.pixels[0]; }), bar)
+            << "the bar's titles are drawn";
+    }
     int firstAction = -1;
     {
         zqvector<ZuraSprite*> first;

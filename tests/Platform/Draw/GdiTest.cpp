@@ -974,7 +974,7 @@ TEST_F(GdiScreen, PortCopiedToTheWindowIsPresentedByRectangle)
     ScreenSurface* s = WindowSurface(w);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->width, 8);
-    EXPECT_EQ(SurfaceChecksum(*s), SurfaceChecksum(ScreenSurface{8, 6, 8, std::vector<uint32_t>(48, 0)}));
+    EXPECT_EQ(SurfaceChecksum(*s), SurfaceChecksum(ScreenSurface{8, 6, 8, SurfacePixels(48, 0)}));
 
     GdiCanvas port(3, 2, 8);
     PaintSource(port);
@@ -997,7 +997,7 @@ TEST_F(GdiScreen, PortCopiedToTheWindowIsPresentedByRectangle)
     EXPECT_EQ(p.rects[1].right, 8);
     EXPECT_EQ(p.rects[1].bottom, 6);
 
-    ScreenSurface want{8, 6, 8, std::vector<uint32_t>(48, 0)};
+    ScreenSurface want{8, 6, 8, SurfacePixels(48, 0)};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             want.pixels[size_t((1 + y) * 8 + 2 + x)] = ColourOf(kSrc8[y][x]);
@@ -1005,7 +1005,7 @@ TEST_F(GdiScreen, PortCopiedToTheWindowIsPresentedByRectangle)
     want.pixels[5 * 8 + 7] = ColourOf(kSrc8[0][1]);
     EXPECT_EQ(s->pixels, want.pixels);
     EXPECT_EQ(SurfaceChecksum(*s), SurfaceChecksum(want));
-    EXPECT_NE(SurfaceChecksum(*s), SurfaceChecksum(ScreenSurface{8, 6, 8, std::vector<uint32_t>(48, 0)}));
+    EXPECT_NE(SurfaceChecksum(*s), SurfaceChecksum(ScreenSurface{8, 6, 8, SurfacePixels(48, 0)}));
 
     // Reading the screen back into a port.
     DcHandle again = OpenWindowContext(nullptr);

@@ -568,3 +568,53 @@ TEST_F(MenuTrackingTest, MenuBarTakesItsHeightFromTheClientAreaAndShowsTheOpenTi
     EXPECT_EQ(client.bottom, 200);
     DestroyMenuObject(bar);
 }
+
+TEST_F(MenuTrackingTest, AHiddenWindowsBarIsDrawnWhenItIsReadOrShown)
+{
+    // The bar as a window shown throughout has it at the final size.
+    MenuHandle shownBar = MakeBar();
+    WindowHandle shown =
+        MakeWindow("shown", ws::OverlappedWindow, Rect{0, 0, 360, 240}, test::kRecorderClass, nullptr, shownBar);
+    ASSERT_NE(NonClientSurface(shown), nullptr);
+    const ScreenSurface expected = *NonClientSurface(shown);
+    ASSERT_EQ(expected.width, 360);
+    ASSERT_EQ(expected.height, kMenuBarHeight);
+    const uint32_t plain = expected.pixels[0];
+    ASSERT_TRUE(std::any_of(expected.pixels.begin(), expected.pixels.end(), [&](uint32_t p) { return p != plain; }))
+        << "the titles are drawn";
+
+    // A hidden window given the same bar and sized several times before it
+    // shows: its strip is drawn only when read, and then as the shown one's.
+    WindowHandle hidden = CreateWindowOf(test::kRecorderClass, "hidden", ws::OverlappedWindow, 0, 50, 50, 200, 150,
+                                         nullptr, nullptr, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    MenuHandle hiddenBar = MakeBar();
+    ASSERT_TRUE(SetWindowMenu(hidden, hiddenBar));
+    for (const int width : {250, 420, 360})
+        ASSERT_TRUE(PlaceWindow(hidden, nullptr, 0, 0, width, 240, swp::NoZOrder));
+    auto sameAsShown = [&](const ScreenSurface* strip) {
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->width, expected.width);
+        EXPECT_EQ(strip->height, expected.height);
+        EXPECT_TRUE(strip->pixels == expected.pixels);
+    };
+    sameAsShown(NonClientSurface(hidden));
+    ScreenSurface image;
+    ASSERT_TRUE(ComposeWindowImage(hidden, image));
+    ScreenSurface top;
+    top.width = image.width;
+    top.height = kMenuBarHeight;
+    top.pitch = image.width;
+    top.pixels.assign(image.pixels.begin(), image.pixels.begin() + size_t(image.width) * kMenuBarHeight);
+    sameAsShown(&top);
+
+    // Resized again while hidden, then shown: drawn at the size it shows at.
+    ASSERT_TRUE(PlaceWindow(hidden, nullptr, 0, 0, 300, 240, swp::NoZOrder));
+    ASSERT_TRUE(PlaceWindow(hidden, nullptr, 0, 0, 360, 240, swp::NoZOrder));
+    ShowOrHideWindow(hidden, show::Show);
+    sameAsShown(NonClientSurface(hidden));
+    DestroyWindowObject(hidden);
+    DestroyWindowObject(shown);
+    DestroyMenuObject(hiddenBar);
+    DestroyMenuObject(shownBar);
+}
