@@ -10,6 +10,7 @@
 #include "Platform/Draw/Gdi.h"
 #include "Platform/WindowSystem/Display.h"
 #include "Platform/WindowSystem/MessageQueue.h"
+#include "Platform/WindowSystem/WindowClass.h"
 #include "Platform/WindowSystem/WindowState.h"
 #include "Platform/WindowSystem/WindowSystem.h"
 
@@ -133,6 +134,13 @@ void NativeCloseRequested(WindowHandle window)
     WindowObject* w = Alive(window);
     if (w != nullptr)
         PostWindowMessage(w, msg::SysCommand, sc::Close, 0);
+}
+
+void NativeWindowDestroyed(WindowHandle window)
+{
+    WindowObject* w = Alive(window);
+    if (w != nullptr && w->parent == nullptr)
+        DestroyWindowObject(window);
 }
 
 void NativeFocusChanged(WindowHandle window)

@@ -57,6 +57,12 @@ void NativeWindowResized(WindowHandle window, int32_t width, int32_t height);
 void NativeWindowMinimized(WindowHandle window, bool minimized);
 // The user asked to close a window (the desktop's close button).
 void NativeCloseRequested(WindowHandle window);
+// Another client destroyed a top-level window's native window (the X
+// server reported its destruction): the window goes as DestroyWindowObject
+// takes it (its owned windows first, then Destroy to it and its children),
+// and the backend no longer touches the native window. The program learns
+// of it only through that Destroy, as it would of its own destruction.
+void NativeWindowDestroyed(WindowHandle window);
 // A window of the program gained the keyboard focus, or the program lost
 // it (window null).
 void NativeFocusChanged(WindowHandle window);

@@ -497,6 +497,34 @@ TEST_F(PlayerTest, FullScreenIsLeftByEscapeAndEndingThereKeepsTheNormalWindow)
     Stop();
 }
 
+// Another client destroys the shell window outright (as `xdotool
+// windowclose` does, without the close request a window manager's close box
+// sends) while the first warning box of a start without a sound device is
+// up: the game ends as when its window goes, the box with it, saving the
+// rooms (written only as the program ends) and ending with exit code 0.
+TEST_F(PlayerTest, TheShellWindowDestroyedByAnotherClientUnderAWarningBoxEndsTheGameSaved)
+{
+    Start({}, 0);
+    ASSERT_TRUE(WaitFor([&] { return ShellWindow() != 0 && !WindowsNamed("Error with ViaVoice").empty(); }, 30000))
+        << "the warning box never showed over the room";
+    // The playroom's saved contents, in the player's folders (outside the
+    // program folder).
+    const auto savedRooms = [&] {
+        for (auto it = fs::recursive_directory_iterator(m_Root); it != fs::recursive_directory_iterator(); ++it) {
+            if (it.depth() == 0 && it->path().filename() == "bin")
+                it.disable_recursion_pending();
+            else if (it->path().filename() == "Host Playroom's ZuraInfo.lkv")
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(savedRooms());
+    XDestroyWindow(m_X, ShellWindow());
+    XSync(m_X, False);
+    EXPECT_EQ(WaitForExit(30000), 0) << "the game went on without its window";
+    EXPECT_TRUE(savedRooms());
+}
+
 // The button bar and the banner strip (their purple, palette colour
 // 0x53489E) lie inside the window on the first start and on the next,
 // which opens the window at the size the first one left it.

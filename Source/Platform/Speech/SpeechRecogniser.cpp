@@ -101,18 +101,6 @@ ModelLoadGate& LoadGate()
     return gate;
 }
 
-// Frees a recogniser and its settings (either may be null) and forgets both;
-// either was made through the library, which is then not null.
-void FreeRecogniser(const SphinxLibrary* sphinx, ps_decoder_t*& decoder, cmd_ln_t*& config)
-{
-    if (decoder != nullptr)
-        sphinx->ps_free(decoder);
-    decoder = nullptr;
-    if (config != nullptr)
-        sphinx->cmd_ln_free_r(config);
-    config = nullptr;
-}
-
 // A speech file is at most this long: a minute of sound.
 constexpr size_t cMaxSpeechFileBytes = 16u << 20;
 constexpr int64_t cMaxSpeechFileSeconds = 60;
@@ -182,6 +170,18 @@ bool FileExists(const std::string& path)
 }
 
 #if CUBBIT_HAVE_POCKETSPHINX
+
+// Frees a recogniser and its settings (either may be null) and forgets both;
+// either was made through the library, which is then not null.
+void FreeRecogniser(const SphinxLibrary* sphinx, ps_decoder_t*& decoder, cmd_ln_t*& config)
+{
+    if (decoder != nullptr)
+        sphinx->ps_free(decoder);
+    decoder = nullptr;
+    if (config != nullptr)
+        sphinx->cmd_ln_free_r(config);
+    config = nullptr;
+}
 
 // The level of a block: its RMS on a scale of 0 to 10 (10 from a quarter
 // of full scale up).

@@ -454,6 +454,13 @@ void HandleKey(uintptr_t key)
     case vk::Up: Step(deepest, -1); return;
     case vk::Down: Step(deepest, 1); return;
     case vk::Right:
+        // A submenu the pointer opened has nothing chosen yet: Right goes
+        // into it, to its first item, as it does into one the keys opened,
+        // rather than on along the bar past the item the pointer showed.
+        if (deepest > 0 && level.selected < 0) {
+            Step(deepest, 1);
+            return;
+        }
         if (level.selected >= 0 && level.menu->items[size_t(level.selected)].submenu != nullptr) {
             Choose(deepest, level.selected);
             // A submenu that did not open (empty once its owner prepared it,

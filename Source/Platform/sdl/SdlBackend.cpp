@@ -76,6 +76,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error)
     }
     // Characters are made from keys by the layer itself (TranslateKeyMessage).
     SDL_StopTextInput();
+    // The X server's events come through as well: SDL has no event of its
+    // own for a window another client destroyed.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     backend->m_WakeEventType = SDL_RegisterEvents(1);
     backend->m_WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -142,6 +145,7 @@ bool SdlBackend::OpenNativeWindow(WindowHandle handle, const char* title)
     native.window = window;
     native.shown = facts;
     native.shown.visible = false;
+    native.xid = x11::WindowIdOf(window);
     m_Windows[handle] = native;
     x11::RememberWindow(window);
     ApplySizeLimits(handle, window, facts.sizable);
@@ -196,7 +200,8 @@ void SdlBackend::CloseNativeWindow(WindowHandle handle)
     if (it == m_Windows.end())
         return;
     // SDL hides a window before destroying it.
-    if (it->second.foreign != 0 && (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) != 0)
+    if ((it->second.foreign != 0 || it->second.destroyed) &&
+        (SDL_GetWindowFlags(it->second.window) & SDL_WINDOW_SHOWN) != 0)
         x11::ExpectMapChange(it->second.window, false);
     // A popup menu takes the keyboard while it is shown; without a window
     // manager nobody gives it back when the popup goes, and the keys that
@@ -937,6 +942,12 @@ void SdlBackend::Translate(const SDL_Event& e)
         default: return;
         }
     }
+    case SDL_SYSWMEVENT: {
+        uint32_t xid = 0;
+        if (x11::IsDestroyReport(e, xid))
+            NativeDestroyedByOthers(xid);
+        return;
+    }
     case SDL_DISPLAYEVENT: {
         const DisplayInfo now = Display();
         const bool size = now.width != m_LastDisplay.width || now.height != m_LastDisplay.height;
@@ -950,6 +961,29 @@ void SdlBackend::Translate(const SDL_Event& e)
         return;
     }
     default: return;
+    }
+}
+
+// Another client destroyed one of our windows (xdotool's windowclose does,
+// without asking as the desktop's close does): SDL is asked nothing more
+// about it, and the window system destroys the window, which tells the
+// program as its own destruction would.
+void SdlBackend::NativeDestroyedByOthers(uint32_t xid)
+{
+    for (auto& [handle, native] : m_Windows) {
+        if (native.xid != xid || native.destroyed)
+            continue;
+        // A window inside a foreign window goes with it: the foreign-window
+        // watch tells it to close (WatchForeignWindows), so that its program
+        // ends in order as it always has.
+        if (native.foreign != 0)
+            return;
+        native.destroyed = true;
+        native.foreignGone = true;
+        x11::ForgetDestroyedWindow(xid);
+        const WindowHandle gone = handle;
+        NativeWindowDestroyed(gone);
+        return;
     }
 }
 

@@ -79,9 +79,13 @@ private:
         std::deque<std::pair<int32_t, int32_t>> pendingSizes;
         // Shown inside another program's window (its X11 id), at (0, 0)
         // with the window system's coordinates relative to it. Once it is
-        // gone, so is ours: nothing more is asked of SDL for it.
+        // gone, so is ours: nothing more is asked of SDL for it. The same
+        // holds for a window another client destroyed (destroyed).
         uint32_t foreign = 0;
         bool foreignGone = false;
+        // Our X window, and whether another client destroyed it.
+        uint32_t xid = 0;
+        bool destroyed = false;
         // Minimised as the program last asked, and as the desktop was last
         // told or reported.
         bool wantMinimized = false;
@@ -118,6 +122,7 @@ private:
     // serial for direct writes; null otherwise.
     SDL_Surface* DirectSurfaceStill(Native& native, uint64_t serial);
     void Translate(const SDL_Event& e);
+    void NativeDestroyedByOthers(uint32_t xid);
     // The pointer's slowing: a motion inside the focused window while a
     // slower speed is in force is scaled, the pointer warped to the scaled
     // place and (gx, gy) set to it. False for the motion our own warp

@@ -36,6 +36,8 @@ std::set<unsigned long> s_Quiet;
 // are the usual races of a window going away (SDL wakes its wait with an
 // event sent to a window that may just have been destroyed).
 std::set<unsigned long> s_Ours;
+// Windows of ours another client destroyed: errors about them are expected.
+std::set<unsigned long> s_Destroyed;
 // Kinds of error (code, request) already written to stderr.
 std::set<std::pair<int, int>> s_Logged;
 std::atomic<bool> s_ConnectionLost{false};
@@ -52,7 +54,7 @@ int OnXError(Display* display, XErrorEvent* error)
         ++s_OwnErrors;
         return 0;
     }
-    if (s_Quiet.count(error->resourceid) != 0)
+    if (s_Quiet.count(error->resourceid) != 0 || s_Destroyed.count(error->resourceid) != 0)
         return 0;
     // Focusing a window whose foreign parent is not mapped (SDL does when
     // showing a window without a window manager) is refused.
@@ -346,6 +348,32 @@ void RememberWindow(SDL_Window* window)
         s_Watched = display;
         XSetIOErrorExitHandler(s_Watched, OnConnectionLost, nullptr);
     }
+}
+
+bool IsDestroyReport(const SDL_Event& event, uint32_t& window)
+{
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    // The report to the window itself (StructureNotify), not one to a parent
+    // about a child.
+    if (x.type != DestroyNotify || x.xdestroywindow.event != x.xdestroywindow.window ||
+        s_Ours.count(x.xdestroywindow.window) == 0)
+        return false;
+    window = uint32_t(x.xdestroywindow.window);
+    return true;
+}
+
+uint32_t WindowIdOf(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window xwindow = 0;
+    return SdlSide(window, display, xwindow) ? uint32_t(xwindow) : 0;
+}
+
+void ForgetDestroyedWindow(uint32_t window)
+{
+    s_Destroyed.insert(window);
 }
 
 bool ConnectionKnown()

@@ -17,6 +17,7 @@
 #include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace plat::x11 {
 
@@ -68,6 +69,17 @@ void Restore(SDL_Window* window);
 // Notes an SDL window as ours (errors about it, even once destroyed, are
 // named so) and watches its connection for being lost.
 void RememberWindow(SDL_Window* window);
+
+// Whether SDL's event is the X server's report that one of SDL's windows was
+// destroyed (by another client: SDL's own destruction comes after the
+// backend forgot the window); `window` is then that X window. SDL passes
+// the server's events on only while SDL_SYSWMEVENT is enabled.
+bool IsDestroyReport(const SDL_Event& event, uint32_t& window);
+// The X window of an SDL window; 0 without one.
+uint32_t WindowIdOf(SDL_Window* window);
+// A window of ours another client destroyed: SDL's requests about it, still
+// to come (SDL hides and destroys it in turn), are refused without a word.
+void ForgetDestroyedWindow(uint32_t window);
 
 // What a wait on SDL's connection saw (WaitOnConnection).
 struct ConnectionWait {

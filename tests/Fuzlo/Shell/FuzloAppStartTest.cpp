@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include "Platform/WindowSystem/Timer.h"
+#include "Platform/NativeWindows.h"
 #include "Dialogs/DialogFrame.h"
 
 #include <unistd.h>
@@ -513,6 +514,67 @@ TEST_F(WholeProgramTest, StartsInTheStarterPlayroomRunsFramesAndWritesTheRoomAtT
     // At shut-down the baby's file reaches the records' save.
     EXPECT_GT(testsupport::SavedBabyFiles().size(), savesBefore);
     EXPECT_EQ(g_Headless->MessageBoxLog().size(), 0u);
+}
+
+// The desktop destroys the shell window outright (another client did, with
+// no close request first): the window's end asks the loop to quit with code
+// 0, a warning that is up goes with the window, and the clean-up that
+// follows saves the room the player was in and the baby.
+class ShellWindowDestroyedTest : public WholeProgramTest {
+protected:
+    void DestroyTheShellWindow(bool underTheWarning)
+    {
+        ASSERT_TRUE(g_FuzloApp.Init(plat::ProgramModule(), "", plat::show::ShowNormal));
+        plat::ShowOrHideWindow(g_ShlGlobals->m_hMainWindow, plat::show::Restore);
+        g_ShlGlobals->m_appActive = true;
+        const plat::WindowHandle shell = g_ShlGlobals->m_hMainWindow;
+        bool warningUp = false;
+        if (underTheWarning) {
+            plat::DialogAnswer destroy;
+            destroy.actions.push_back([&](plat::WindowHandle dialog) {
+                warningUp = plat::IsLiveWindow(dialog);
+                plat::NativeWindowDestroyed(shell);
+            });
+            g_Headless->QueueDialogAnswer(destroy);
+        }
+        // The first frame shows the warning (no recogniser here).
+        g_FuzloApp.DoWM_TIMER();
+        if (!underTheWarning) {
+            g_Oberon.SetHere("Nursery");
+            for (int i = 0; i < 20 && std::string(g_Oberon.GetHere().GetAreaName()) != "Nursery"; ++i)
+                g_FuzloApp.DoWM_TIMER();
+            ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Nursery");
+            plat::NativeWindowDestroyed(shell);
+        }
+        EXPECT_EQ(warningUp, underTheWarning);
+        EXPECT_FALSE(plat::IsLiveWindow(shell));
+        EXPECT_EQ(g_ShlGlobals->m_hMainWindow, nullptr);
+        // The warning's own loop ended with the window (the frame returned).
+        EXPECT_EQ(plat::ModalLoopDepth(), 0);
+        int32_t code = -1;
+        EXPECT_TRUE(plat::TakeQuitRequest(code));
+        EXPECT_EQ(code, 0);
+        plat::PostQuitRequest(code);
+
+        const size_t savesBefore = testsupport::SavedBabyFiles().size();
+        g_FuzloApp.Cleanup();
+        EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+        EXPECT_EQ(StartAreaSetting(), underTheWarning ? "Playroom" : "Nursery");
+        EXPECT_GT(testsupport::SavedBabyFiles().size(), savesBefore);
+        // The request is left for the loop, which ends with its code.
+        EXPECT_TRUE(plat::TakeQuitRequest(code));
+        EXPECT_EQ(code, 0);
+    }
+};
+
+TEST_F(ShellWindowDestroyedTest, UnderTheFirstFramesWarningEndsTheGameAndCleanupSaves)
+{
+    DestroyTheShellWindow(true);
+}
+
+TEST_F(ShellWindowDestroyedTest, InPlayEndsTheGameAndCleanupSavesTheRoom)
+{
+    DestroyTheShellWindow(false);
 }
 
 TEST_F(WholeProgramTest, TheBabyIsPickedUpCarriedAndDroppedWithTheRightButton)

@@ -207,7 +207,12 @@ protected:
                 }
             }
             // One that would not stay in the hand through the sweep is left
-            // out (the test's count asks that nearly all were flung).
+            // out (the test's count asks that nearly all were flung): a baby
+            // that saw the player pick a toy up wants to play with it, walks
+            // up to it and, its reach timed, takes it out of the hand even
+            // though the hand has moved on since. In this run that is the
+            // Bobblet: the baby was already reaching for it when the sweep
+            // began, while it was still on its way to the toys before.
             if (flung.Get() == nullptr || flung.Get()->GetShouldIBeDeleted() || !sweptInHand)
                 continue;
             if (flung.Get()->GetSpeed() > 0.0)

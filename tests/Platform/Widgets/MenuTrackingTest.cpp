@@ -291,6 +291,34 @@ TEST_F(MenuTrackingTest, RightFromASubmenuThatDoesNotOpenGoesOnAlongTheBar)
     }
 }
 
+// The pointer resting on an item opens its submenu with nothing chosen in
+// it; Right then goes into that submenu (its first item), as it does into a
+// submenu the keys opened, instead of on along the bar to the next menu.
+TEST_F(MenuTrackingTest, RightIntoASubmenuThePointerOpenedChoosesItsFirstItem)
+{
+    MenuHandle bar = CreateMenuBar();
+    MenuHandle file = CreateMenuPopup();
+    MenuHandle recent = CreateMenuPopup();
+    AppendMenuEntry(recent, mf::String, kOpen, "&Open");
+    AppendMenuEntry(recent, mf::String, kExit, "E&xit");
+    AppendMenuEntry(file, mf::Popup, reinterpret_cast<uintptr_t>(recent), "&Recent");
+    MenuHandle edit = CreateMenuPopup();
+    AppendMenuEntry(edit, mf::String, kPaste, "&Paste");
+    AppendMenuEntry(bar, mf::Popup, reinterpret_cast<uintptr_t>(file), "&File");
+    AppendMenuEntry(bar, mf::Popup, reinterpret_cast<uintptr_t>(edit), "&Edit");
+    WindowHandle w =
+        MakeWindow("menus", ws::OverlappedWindow, Rect{100, 100, 500, 400}, test::kRecorderClass, nullptr, bar);
+    Log().clear();
+    Backend().PostClick(110, 110);
+    Backend().PostInput(Mouse(msg::MouseMove, 130, 100 + kMenuBarHeight + 3 + 9));
+    Backend().PostKey(vk::Right);
+    Backend().PostKey(vk::Return);
+    Pump();
+    EXPECT_EQ(Commands(Log()), (std::vector<uintptr_t>{uintptr_t(kOpen)}));
+    EXPECT_FALSE(MenuTrackingActive());
+    DestroyWindowObject(w);
+}
+
 // With a menu of the bar open, the pointer moving along the bar or the Left
 // and Right arrows open the neighbouring menu in its place.
 TEST_F(MenuTrackingTest, OpenMenuFollowsThePointerAlongTheBarAndTheArrowKeys)

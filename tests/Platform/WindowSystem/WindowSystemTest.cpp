@@ -596,6 +596,36 @@ TEST_F(WindowSystemTest, DestroyingAWindowSendsDestroyToItThenItsChildrenAndDrop
     EXPECT_FALSE(DestroyWindowObject(parent));
 }
 
+// The desktop reports a top-level window destroyed by another client: the
+// window system destroys it as the program's own destruction does (owned
+// windows first, then the window and its children, each told Destroy). A
+// child, a window already gone and a null handle are not top-level windows
+// of the desktop's and change nothing.
+TEST_F(WindowSystemTest, AWindowTheDesktopReportsDestroyedGoesWithItsOwnedWindowsAndChildren)
+{
+    WindowHandle parent = MakeWindow("parent");
+    WindowHandle owned = MakeWindow("owned", ws::Popup, Rect{0, 0, 10, 10}, test::kRecorderClass, parent);
+    WindowHandle child = CreateWindowOf(test::kRecorderClass, "child", ws::Child | ws::Visible, 0, 1, 1, 5, 5, parent,
+                                        nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    Log().clear();
+    NativeWindowDestroyed(child);
+    NativeWindowDestroyed(nullptr);
+    EXPECT_TRUE(IsLiveWindow(child));
+    EXPECT_TRUE(Log().empty());
+    NativeWindowDestroyed(parent);
+    std::vector<WindowHandle> destroyed;
+    for (const Logged& m : Log())
+        if (m.message == msg::Destroy)
+            destroyed.push_back(m.window);
+    EXPECT_EQ(destroyed, (std::vector<WindowHandle>{owned, parent, child}));
+    for (WindowHandle w : {parent, owned, child})
+        EXPECT_FALSE(IsLiveWindow(w));
+    Log().clear();
+    NativeWindowDestroyed(parent);
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(WindowSystemTest, StalledHeadlessLoopEndsInsteadOfWaitingForEver)
 {
     MakeWindow("idle");
