@@ -1550,6 +1550,62 @@ TEST_F(WholeProgramTest, BottlesSetOnTheNurserysShelvesLieWhereTheyLayAfterTwoRe
     g_FuzloApp.Cleanup();
 }
 
+// The bubble blower set down on the playroom floor shows each picture of its
+// pump where it did before a restart. Its pictures differ in size; the place
+// kept is its first picture's, which is the one it starts from at a load.
+TEST_F(WholeProgramTest, TheBlowerSetDownOnTheFloorPumpsWhereItDidAfterARestart)
+{
+    const char* path = "\\Resource\\Voda\\Frothomat.toy";
+    const auto find = [&]() -> ZuraSprite* {
+        zqvector<ZuraSprite*> here;
+        g_Oberon.GetHere().GetHostList(here, Match(), 0);
+        for (int i = 0; i < here.GetSize(); ++i)
+            if (std::strcmp(path, here[i]->GetLoadInfo().itsDLLName) == 0)
+                return here[i];
+        return nullptr;
+    };
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ClearTheFloor();
+    const XRect body = baby->GetDrawRect();
+    const XPoint to(body.left > 500 ? 480 : 600, 640);
+    ToySprite* blower = TakeOut(path, XPoint(to.x, to.y - 40));
+    ASSERT_NE(blower, nullptr);
+    RunFrames(6);
+    ASSERT_TRUE(PickUpByTheMiddle(*blower));
+    CarryAndLetGo(*blower, to);
+    RunFrames(20);
+    // Each picture of the pump and where it showed.
+    std::map<int, XRect> shown;
+    for (int i = 0; i < 40; ++i) {
+        RunFrames(1);
+        ZuraSprite* it = find();
+        ASSERT_NE(it, nullptr);
+        ASSERT_NE(it->GetFilmstrip(), nullptr);
+        shown[it->GetFilmstrip()->GetCurIndex()] = it->GetDrawRect();
+    }
+    ASSERT_GT(shown.size(), 1u) << "it pumps";
+    for (int restart = 1; restart <= 2; ++restart) {
+        EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+        g_FuzloApp.Cleanup();
+        ResetShellBetweenCases();
+        FuzloInfo::DeallocateFuzloInfoArray();
+        g_Headless = &plat::InstallHeadlessBackend();
+        BabySprite* again = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(again));
+        for (int i = 0; i < 40; ++i) {
+            RunFrames(1);
+            ZuraSprite* it = find();
+            ASSERT_NE(it, nullptr);
+            const auto was = shown.find(it->GetFilmstrip()->GetCurIndex());
+            if (was != shown.end())
+                EXPECT_EQ(it->GetDrawRect(), was->second) << "picture " << was->first << " after restart " << restart;
+        }
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // The bubble blower and the brush from the playroom's toy closet: the
 // blower, held and then set down, blows soap bubbles into the room each time
 // its pump comes round; the brush, held over the top of the baby's head,
