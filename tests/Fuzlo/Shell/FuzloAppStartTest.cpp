@@ -4380,7 +4380,9 @@ TEST_F(WholeProgramTest, ItemsHeldByAPointOfTheirClassHangFromThePointer)
 TEST_F(WholeProgramTest, TheGrowingUpDialogAskedForByItsMessageEndsOnOkAndOnCancel)
 {
     BabySprite* baby = nullptr;
-    StartWithTheBaby(baby);
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // The cases without a twin need the game's one baby alone.
+    ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
     const std::string name = FuzloInfo::s_AdoptedPetLoadInfo[0].itsName;
     const struct {
         bool duplicate;
