@@ -3,6 +3,7 @@
 #include "Foundation/FuzloMath.h"
 #include "Graphics/Filmstrip.h"
 #include "Objects/SessionID.h"
+#include "Objects/ZuraInfo.h"
 #include "Objects/ToyModuleEntries.h"
 #include "World/Oberon.h"
 #include "World/RoomArt.h"
@@ -103,6 +104,16 @@ void Sprite_BMachine_X1::RunUpdate()
         PlaySoundIndex(RandomDraw() % 2 + 2, false, 100, 0, 0);
     }
     UpdateFilmstripAndRect();
+}
+
+void Sprite_BMachine_X1::save_registry_information(ZuraInfo& info)
+{
+    ToySprite::save_registry_information(info);
+    // A load starts the strip at its first picture and moves each later one
+    // from there: the rect kept is the first picture's, wherever the pump is.
+    const Filmstrip* strip = GetFilmstrip();
+    if (strip != nullptr && strip->GetCurIndex() > 0)
+        strip->MoveFrameRect(info.m_DrawRect, 0, strip->GetCurIndex());
 }
 
 CUBBIT_ITEM_ENTRIES(Sprite_BMachine_X1)

@@ -63,6 +63,16 @@ ZuraInfo ToyRecord(ZuraSprite& zura)
 {
     ZuraInfo info;
     info.CopyZuraInfo(zura);
+    // A toy resting on a ledge is drawn where its own sit rule puts it, a
+    // few pixels off the line the room's physics rests it on. The place
+    // kept is the physics' one: at the next start the same ledge catches
+    // it and the sit rule draws it where it was, instead of moving it once
+    // more at every start until it drops off.
+    if (zura.GetLedgeImOn() != nullptr && zura.GetPhysicsMode() == ePhysicsMode_Ledge) {
+        const int32_t dy = zura.m_LedgeRect.bottom - info.m_DrawRect.bottom;
+        info.m_DrawRect.top += dy;
+        info.m_DrawRect.bottom += dy;
+    }
     info.m_Kind = zura.GetAdjValue(eAdjVoda);
     if (info.m_Kind == ZuraInfo::cKindFridgeling) {
         if (auto* magnet = dynamic_cast<Sprite_Fridgeling*>(&zura)) {

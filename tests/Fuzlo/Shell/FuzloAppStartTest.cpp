@@ -1549,6 +1549,142 @@ TEST_F(WholeProgramTest, BottlesSetDownOnTheFloorLieWhereTheyLayAfterARestart)
     g_FuzloApp.Cleanup();
 }
 
+// Bottles the player set on the nursery's shelves lie exactly where they lay
+// after two restarts. A figure toy on a shelf is drawn a little off the line
+// the room's physics rests it on; that drawn place used to be saved, so at
+// each start a bottle sank further, and at the second it fell off.
+TEST_F(WholeProgramTest, BottlesSetOnTheNurserysShelvesLieWhereTheyLayAfterTwoRestarts)
+{
+    const std::vector<std::string> paths = {
+        "\\Resource\\Voda\\Lactobot.toy", "\\Resource\\Voda\\Bottle.toy", "\\Resource\\Voda\\Medicine Bottle.toy"};
+    // The one item of the module in the room (its identifier may change at
+    // a restart).
+    const auto find = [](const std::string& path) -> ZuraSprite* {
+        zqvector<ZuraSprite*> here;
+        g_Oberon.GetHere().GetHostList(here, Match(), 0);
+        ZuraSprite* found = nullptr;
+        for (int i = 0; i < here.GetSize(); ++i) {
+            if (path != here[i]->GetLoadInfo().itsDLLName)
+                continue;
+            if (found != nullptr)
+                return nullptr;
+            found = here[i];
+        }
+        return found;
+    };
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    g_Oberon.SetHere("Nursery");
+    RunFrames(3);
+    ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Nursery");
+    ClearTheFloor();
+    // The shelves in view, wide enough to hold a bottle.
+    zqvector<XTSmartPtr<Ledge*>> ledges;
+    g_Oberon.GetHere().GetLedgeList(ledges, false, true);
+    const XRect view = g_ShlGlobals->GetShlRect();
+    std::vector<XRect> shelves;
+    for (int i = 0; i < ledges.GetSize(); ++i) {
+        const XRect b = ledges[i]->GetBounds();
+        if (b.top > view.top + 80 && b.bottom < view.bottom - 120 && b.right - b.left >= 80 && b.left >= view.left &&
+            b.right <= view.right)
+            shelves.push_back(b);
+    }
+    ASSERT_FALSE(shelves.empty()) << "a shelf in view";
+    std::vector<XRect> laid(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const XRect shelf = shelves[i % shelves.size()];
+        const int x = shelf.left + (shelf.right - shelf.left) * int(1 + i) / int(paths.size() + 1);
+        // Set out on the floor below, then lifted onto the shelf.
+        ToySprite* bottle = TakeOut(paths[i].c_str(), XPoint(x, 600));
+        ASSERT_NE(dynamic_cast<ToySprite3D*>(bottle), nullptr) << paths[i];
+        RunFrames(6);
+        ASSERT_TRUE(PickUpByTheMiddle(*bottle)) << paths[i];
+        CarryAndLetGo(*bottle, XPoint(x, shelf.top - 80));
+    }
+    RunFrames(30);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const ZuraSprite* bottle = find(paths[i]);
+        ASSERT_NE(bottle, nullptr) << paths[i];
+        ASSERT_NE(bottle->GetLedgeImOn(), nullptr) << paths[i] << " on a shelf";
+        laid[i] = bottle->GetDrawRect();
+    }
+    for (int restart = 1; restart <= 2; ++restart) {
+        EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+        g_FuzloApp.Cleanup();
+        ResetShellBetweenCases();
+        FuzloInfo::DeallocateFuzloInfoArray();
+        g_Headless = &plat::InstallHeadlessBackend();
+        BabySprite* again = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(again));
+        g_Oberon.SetHere("Nursery");
+        RunFrames(30);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const ZuraSprite* back = find(paths[i]);
+            ASSERT_NE(back, nullptr) << paths[i];
+            EXPECT_EQ(back->GetDrawRect(), laid[i]) << paths[i] << " after restart " << restart;
+            EXPECT_NE(back->GetLedgeImOn(), nullptr) << paths[i] << " after restart " << restart;
+        }
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The bubble blower set down on the playroom floor shows each picture of its
+// pump where it did before a restart. Its pictures differ in size; the place
+// kept is its first picture's, which is the one it starts from at a load.
+TEST_F(WholeProgramTest, TheBlowerSetDownOnTheFloorPumpsWhereItDidAfterARestart)
+{
+    const char* path = "\\Resource\\Voda\\Frothomat.toy";
+    const auto find = [&]() -> ZuraSprite* {
+        zqvector<ZuraSprite*> here;
+        g_Oberon.GetHere().GetHostList(here, Match(), 0);
+        for (int i = 0; i < here.GetSize(); ++i)
+            if (std::strcmp(path, here[i]->GetLoadInfo().itsDLLName) == 0)
+                return here[i];
+        return nullptr;
+    };
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ClearTheFloor();
+    const XRect body = baby->GetDrawRect();
+    const XPoint to(body.left > 500 ? 480 : 600, 640);
+    ToySprite* blower = TakeOut(path, XPoint(to.x, to.y - 40));
+    ASSERT_NE(blower, nullptr);
+    RunFrames(6);
+    ASSERT_TRUE(PickUpByTheMiddle(*blower));
+    CarryAndLetGo(*blower, to);
+    RunFrames(20);
+    // Each picture of the pump and where it showed.
+    std::map<int, XRect> shown;
+    for (int i = 0; i < 40; ++i) {
+        RunFrames(1);
+        ZuraSprite* it = find();
+        ASSERT_NE(it, nullptr);
+        ASSERT_NE(it->GetFilmstrip(), nullptr);
+        shown[it->GetFilmstrip()->GetCurIndex()] = it->GetDrawRect();
+    }
+    ASSERT_GT(shown.size(), 1u) << "it pumps";
+    for (int restart = 1; restart <= 2; ++restart) {
+        EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+        g_FuzloApp.Cleanup();
+        ResetShellBetweenCases();
+        FuzloInfo::DeallocateFuzloInfoArray();
+        g_Headless = &plat::InstallHeadlessBackend();
+        BabySprite* again = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(again));
+        for (int i = 0; i < 40; ++i) {
+            RunFrames(1);
+            ZuraSprite* it = find();
+            ASSERT_NE(it, nullptr);
+            const auto was = shown.find(it->GetFilmstrip()->GetCurIndex());
+            if (was != shown.end())
+                EXPECT_EQ(it->GetDrawRect(), was->second) << "picture " << was->first << " after restart " << restart;
+        }
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
 // The bubble blower and the brush from the playroom's toy closet: the
 // blower, held and then set down, blows soap bubbles into the room each time
 // its pump comes round; the brush, held over the top of the baby's head,
@@ -4323,7 +4459,9 @@ TEST_F(WholeProgramTest, ItemsHeldByAPointOfTheirClassHangFromThePointer)
 TEST_F(WholeProgramTest, TheGrowingUpDialogAskedForByItsMessageEndsOnOkAndOnCancel)
 {
     BabySprite* baby = nullptr;
-    StartWithTheBaby(baby);
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    // The cases without a twin need the game's one baby alone.
+    ASSERT_EQ(FuzloInfo::s_AdoptedPetLoadInfo.GetSize(), 1);
     const std::string name = FuzloInfo::s_AdoptedPetLoadInfo[0].itsName;
     const struct {
         bool duplicate;

@@ -181,15 +181,18 @@ protected:
             // leaves the hand on the way is picked up again where it lies.
             const XRect body = baby.GetDrawRect();
             const int direction = (body.left + body.right) / 2 < (room.left + room.right) / 2 ? 1 : -1;
+            // The item may be gone after any frame (eaten, used up): it is
+            // reached only through the watching pointer.
+            const auto inHand = [&] { return flung.Get() != nullptr && flung.Get()->GetGrabbing() == g_CursorSprite; };
             bool sweptInHand = false;
             for (int tries = 0; tries < 3 && !sweptInHand && flung.Get() != nullptr; ++tries) {
-                if (item->GetGrabbing() != g_CursorSprite) {
+                if (!inHand()) {
                     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
                     RunFrames(2);
-                    if (!PickUpByTheMiddle(*item))
+                    if (flung.Get() == nullptr || !PickUpByTheMiddle(*flung.Get()))
                         continue;
                 }
-                CarryTo(*item, XPoint((room.left + room.right) / 2 - direction * 100, room.bottom - 200));
+                CarryTo(*flung.Get(), XPoint((room.left + room.right) / 2 - direction * 100, room.bottom - 200));
                 XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
                 const auto sweep = [&] {
                     pointer = XPoint(pointer.x + direction * 30, pointer.y - 4);
@@ -199,7 +202,7 @@ protected:
                     sweep();
                     RunFrames(1);
                 }
-                sweptInHand = item->GetGrabbing() == g_CursorSprite;
+                sweptInHand = inHand();
                 if (sweptInHand) {
                     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
                     sweep();

@@ -334,13 +334,15 @@ protected:
     }
 
     // The left button pressed over the item's middle: whether it is held.
+    // The item may be gone after any frame (eaten, used up): it is watched.
     static bool PickUpByTheMiddle(ZuraSprite& item)
     {
+        XTSmartPtr<ZuraSprite*> watched(&item);
         MovePointerTo(Middle(item));
         RunFrames(2);
         g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
         RunFrames(2);
-        return item.GetGrabbing() == g_CursorSprite;
+        return watched.Get() != nullptr && watched.Get()->GetGrabbing() == g_CursorSprite;
     }
 
     // The held item's middle carried to the point a few pixels a frame,
@@ -354,11 +356,13 @@ protected:
     }
 
     // The held item's middle carried to the point a few pixels a frame.
+    // The carrying stops when the item is gone.
     static void CarryTo(ZuraSprite& item, const XPoint& to)
     {
+        XTSmartPtr<ZuraSprite*> watched(&item);
         XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
-        for (int i = 0; i < 200; ++i) {
-            const XPoint at = Middle(item);
+        for (int i = 0; i < 200 && watched.Get() != nullptr; ++i) {
+            const XPoint at = Middle(*watched.Get());
             const int dx = std::clamp(to.x - at.x, -6, 6);
             const int dy = std::clamp(to.y - at.y, -6, 6);
             if (dx == 0 && dy == 0)
