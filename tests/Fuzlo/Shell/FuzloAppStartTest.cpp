@@ -4082,6 +4082,42 @@ TEST_F(WholeProgramTest, TheKitchenIsReachedItsFridgeOpensByAClickAndANarrowWind
 
 namespace {
 
+// The first page's caption of the baby's book as its file on disk holds it
+// (the book must hold exactly one page).
+std::string FirstCaptionOnDisk(const fs::path& program, const std::string& name)
+{
+    std::ifstream in(program / "Baby Book" / name / (name + ".babybook"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    BabyBookPages pages;
+    if (ReadBabyBookText(bytes, pages) != 1) {
+        ADD_FAILURE() << "the book on disk does not hold one page: " << bytes;
+        return {};
+    }
+    return pages[0].caption;
+}
+
+struct ShownPage {
+    std::string caption;
+    std::string pageLine;
+};
+
+// The baby book opened from the menu with one baby: the chooser (203) opens
+// its book (199) at once; the page it shows.
+ShownPage OpenTheBookFromTheMenu()
+{
+    ShownPage shown;
+    plat::DialogAnswer reading;
+    reading.actions = {[&](plat::WindowHandle window) {
+        plat::RepaintWindowNow(window);
+        shown.caption = plat::GetDialogItemText(window, 1220);
+        shown.pageLine = g_DlgGlobals->get_baby_book_dialog()->m_LastPageLine;
+    }};
+    g_Headless->QueueDialogAnswer({});
+    g_Headless->QueueDialogAnswer(reading);
+    g_FuzloApp.DoWM_COMMAND(g_ShlGlobals->m_hMainWindow, 20060, 0);
+    return shown;
+}
+
 // The space bar in the playroom shows the photo-shoot window with the baby's
 // picture; "Put in Babybook" opens the baby's book at the new page, where a
 // caption is typed before the book is closed; Ctrl+Z (its command: the key
@@ -4124,32 +4160,16 @@ TEST_F(WholeProgramTest, ThePhotoOfTheSpaceBarGoesIntoTheBabysBookWithItsCaption
     EXPECT_NE(photo.find(name + " - 1.bmp"), std::string::npos) << photo;
     EXPECT_EQ(photos.m_Window, nullptr);
     EXPECT_TRUE(g_DlgGlobals->get_baby_book_dialog()->baby_book_dialog_window_not_already_open());
-    {
-        std::ifstream in(m_Sandbox.Program() / "Baby Book" / name / (name + ".babybook"), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        BabyBookPages pages;
-        ASSERT_EQ(ReadBabyBookText(bytes, pages), 1) << bytes;
-        EXPECT_EQ(pages[0].caption, "Our first photo") << "written when the book closed";
-    }
+    EXPECT_EQ(FirstCaptionOnDisk(m_Sandbox.Program(), name), "Our first photo") << "written when the book closed";
 
-    std::string caption;
-    plat::DialogAnswer reading;
-    reading.actions = {[&](plat::WindowHandle window) {
-        plat::RepaintWindowNow(window);
-        caption = plat::GetDialogItemText(window, 1220);
-        pageLine = g_DlgGlobals->get_baby_book_dialog()->m_LastPageLine;
-    }};
-    // One baby: the chooser (203) opens its book (199) at once.
-    g_Headless->QueueDialogAnswer({});
-    g_Headless->QueueDialogAnswer(reading);
     g_Headless->ClearLogs();
-    g_FuzloApp.DoWM_COMMAND(g_ShlGlobals->m_hMainWindow, 20060, 0);
+    const ShownPage page = OpenTheBookFromTheMenu();
     std::vector<int> shown;
     for (const auto& record : g_Headless->DialogLog())
         shown.push_back(record.id);
     EXPECT_EQ(shown, (std::vector<int>{203, 199}));
-    EXPECT_EQ(caption, "Our first photo");
-    EXPECT_EQ(pageLine, "Pg 1/1");
+    EXPECT_EQ(page.caption, "Our first photo");
+    EXPECT_EQ(page.pageLine, "Pg 1/1");
     EXPECT_TRUE(fs::exists(m_Sandbox.Program() / "Baby Book" / name / (name + " - 1.bmp")));
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
@@ -4186,13 +4206,7 @@ TEST_F(WholeProgramTest, ACaptionTypedInTheOpenBabyBookOutlastsTheGamesEndAndARe
     EXPECT_TRUE(g_DlgGlobals->get_baby_book_dialog()->baby_book_dialog_window_not_already_open());
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
-    {
-        std::ifstream in(m_Sandbox.Program() / "Baby Book" / name / (name + ".babybook"), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        BabyBookPages pages;
-        ASSERT_EQ(ReadBabyBookText(bytes, pages), 1) << bytes;
-        EXPECT_EQ(pages[0].caption, "At the window");
-    }
+    EXPECT_EQ(FirstCaptionOnDisk(m_Sandbox.Program(), name), "At the window");
 
     // A new process: the book opened from the menu shows the caption.
     ResetShellBetweenCases();
@@ -4200,19 +4214,9 @@ TEST_F(WholeProgramTest, ACaptionTypedInTheOpenBabyBookOutlastsTheGamesEndAndARe
     g_Headless = &plat::InstallHeadlessBackend();
     BabySprite* again = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(again));
-    std::string caption;
-    std::string pageLine;
-    plat::DialogAnswer reading;
-    reading.actions = {[&](plat::WindowHandle window) {
-        plat::RepaintWindowNow(window);
-        caption = plat::GetDialogItemText(window, 1220);
-        pageLine = g_DlgGlobals->get_baby_book_dialog()->m_LastPageLine;
-    }};
-    g_Headless->QueueDialogAnswer({});
-    g_Headless->QueueDialogAnswer(reading);
-    g_FuzloApp.DoWM_COMMAND(g_ShlGlobals->m_hMainWindow, 20060, 0);
-    EXPECT_EQ(caption, "At the window");
-    EXPECT_EQ(pageLine, "Pg 1/1");
+    const ShownPage page = OpenTheBookFromTheMenu();
+    EXPECT_EQ(page.caption, "At the window");
+    EXPECT_EQ(page.pageLine, "Pg 1/1");
     g_FuzloApp.Cleanup();
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
 }
