@@ -292,7 +292,7 @@ public:
         return eSpeechOk;
     }
 
-    void Poll() override { Ready(); }
+    void Poll() override { Ready(true); }
 
     int32_t DisableVocab(const std::string& name) override
     {
@@ -409,11 +409,18 @@ private:
     // (their missing words told by a VocabDefined notification each) and
     // enables the one enabled meanwhile; a model that did not load ends the
     // connection as a disconnection does.
-    bool Ready()
+    // A load that failed ends the connection only from the dispatch of its
+    // notification (`mayEnd`): ended inside one of the session's own calls
+    // while it sets up, the calls after it would fail and their error boxes
+    // would dispatch the Disconnected notification before the session counts
+    // itself connected, which then drops it and stays connected for good.
+    bool Ready(bool mayEnd = false)
     {
         if (m_Decoder != nullptr)
             return true;
         if (!m_Connected || !m_LoadDone.load(std::memory_order_acquire))
+            return false;
+        if (m_LoadedDecoder == nullptr && !mayEnd)
             return false;
         m_Loader.join();
         {

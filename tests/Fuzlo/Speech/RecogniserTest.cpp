@@ -183,25 +183,50 @@ TEST_F(RecogniserTest, TheModelLoadsOnlyOnceTheHoldIsLifted)
 
 // The recogniser's library is loaded with the first model, after the
 // connection answered: one that does not load is told on the standard
-// error and ends the connection as a model that does not load does.
+// error and ends the connection as a model that does not load does,
+// whether the load fails after the phrases were defined or before (while
+// the session still sets up: ended then, its calls failed, their boxes
+// dispatched the ending before the session counted itself connected, and
+// it stayed connected for good).
 TEST_F(RecogniserTest, ALibraryThatDoesNotLoadEndsTheConnectionWithAMessage)
 {
     const std::string wave = (fs::path(CUBBIT_SPEECH_WAVE_DIR) / "bouncy_ball.wav").string();
     if (!fs::exists(wave) || !fs::exists(plat::DefaultSpeechModelPaths().dictionary))
         GTEST_SKIP() << "no spoken phrase or no packaged model";
     struct Restore {
-        ~Restore() { plat::SetSpeechRecogniserLibraryForTesting(""); }
+        ~Restore()
+        {
+            plat::ReleaseSpeechModelLoads();
+            plat::SetSpeechRecogniserLibraryForTesting("");
+        }
     } restore;
     plat::SetSpeechRecogniserLibraryForTesting("libcubbit-no-such-recogniser.so.3");
-    ::testing::internal::CaptureStderr();
-    ASSERT_EQ(Start(wave), 0) << "connecting answers before the library is needed";
-    VoiceRec& session = VoiceRec::self();
-    DispatchUntil([&] { return !session.GetIsConnected(); }, std::chrono::seconds(30));
-    const std::string told = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(session.GetIsConnected());
-    EXPECT_NE(told.find("the speech recogniser's library libcubbit-no-such-recogniser.so.3 cannot be loaded"),
-        std::string::npos)
-        << told;
+    for (const bool failsBeforeTheDefinition : {false, true}) {
+        SCOPED_TRACE(failsBeforeTheDefinition ? "the load fails before the phrases are defined"
+                                              : "the load fails after the phrases are defined");
+        if (!failsBeforeTheDefinition)
+            plat::HoldSpeechModelLoads();
+        ::testing::internal::CaptureStderr();
+        plat::SpeechUseBackend(
+            plat::MakeRecogniserSpeechBackend([wave] { return plat::MakeWaveFileSpeechSource(wave); }));
+        VoiceRec& session = VoiceRec::Init(m_Window);
+        session.OpenEngine();
+        ASSERT_EQ(session.ConnectToEngine(true), 0) << "connecting answers before the library is needed";
+        // A missing library fails at once: two seconds is ample for its load.
+        if (failsBeforeTheDefinition)
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+        session.DefineVocabulary(VoiceRec::eBaseVocab, cPhrases);
+        plat::ReleaseSpeechModelLoads();
+        DispatchUntil([&] { return !session.GetIsConnected(); }, std::chrono::seconds(30));
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(session.GetIsConnected());
+        EXPECT_TRUE(m_Backend->MessageBoxLog().empty()) << "the set-up's calls all answered";
+        EXPECT_NE(told.find("the speech recogniser's library libcubbit-no-such-recogniser.so.3 cannot be loaded"),
+            std::string::npos)
+            << told;
+        VoiceRec::Destroy();
+        plat::SpeechReset();
+    }
 }
 
 TEST_F(RecogniserTest, MissingModelIsNotInstalled)
