@@ -95,6 +95,10 @@ public:
     // missing breeds' paths joined by ", "; the list is then null.
     XLibraryList* BuildAncestorLibraryList(const XLibraryList* fallback);
     void DeleteAncestorLibraryList();
+    // The library list of the pet a breed's module made; null when the
+    // object is none or not a pet. Pets are the game's: it defines this
+    // (Characters/LnzInfoPets.cpp).
+    static const XLibraryList* BreedPetLibraryList(XDownload* object);
 
     Clothing::SpecArray m_ClothingSpecs;
     XLibraryList* m_AncestorLibraryList = nullptr; // owned
@@ -175,6 +179,11 @@ public:
     void Mate(const PetSprite& mother, const PetSprite& father, bool& success, mystring& breedName);
 
 private:
+    // When the character is a pet expecting offspring, the ancestor library
+    // list of the offspring's pending figure is built too (the game defines
+    // this with Mate: Characters/LnzInfoPets.cpp).
+    static void LoadPendingOffspringLibraries(XSprite* character);
+
     // The description's cached text becomes a copy of `from`'s (none when it
     // has none); it is not valid until it is loaded again, which reads it.
     static void TakeCachedText(Linez& lnz, const Linez& from);

@@ -16,6 +16,7 @@
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XSprite.h"
 #include "Graphics/XTexture.h"
+#include "Heredity/Traits.h"
 
 namespace {
 
@@ -51,11 +52,6 @@ int HeadYaw(const BallState& state)
     while (h < -128)
         h += 256;
     return h;
-}
-
-bool IsRampColor(int c)
-{
-    return c >= 10 && c <= 229;
 }
 
 // Pixels beyond the port's edge that the off-screen ports keep, so that the

@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "Characters/MMouseDriver.h"
-#include "Dialogs/BabyPhotos.h"
 #include "Foundation/CDataFile.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
@@ -62,7 +60,7 @@ CShlGlobals::CShlGlobals(plat::ModuleHandle instance)
     m_bitsPerPixel = display.bitsPerPixel;
     SetWorkspaceRect();
 
-    m_mouseDriver = new MMouseDriver;
+    MakeGameObjects();
 
     const std::string file = plat::ModuleFileName(instance);
     SafeStringCopy(m_programFile, file.c_str(), sizeof m_programFile);
@@ -81,11 +79,8 @@ CShlGlobals::CShlGlobals(plat::ModuleHandle instance)
 CShlGlobals::~CShlGlobals()
 {
     DirectMusicEngine::destruct_direct_music_engine(&m_pDirectMusicEngine);
-    BabyPhotos::destruct_baby_photo_engine(&m_pBabyPhotoEngine);
+    EndGameObjects();
     CDEngine::destruct_cd_engine(&m_pCDEngine);
-
-    delete m_mouseDriver;
-    m_mouseDriver = nullptr;
 
     if (m_hMainMenu != nullptr) {
         plat::DestroyMenuObject(m_hMainMenu);

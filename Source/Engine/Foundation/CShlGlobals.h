@@ -345,6 +345,11 @@ public:
     bool m_ownPaletteChange = false;
 
 private:
+    // The game objects the settings hold (the mouse driver, the photo
+    // engine): made and ended by the game (Shell/CShlGlobalsObjects.cpp).
+    void MakeGameObjects();
+    void EndGameObjects();
+
     CDEngine* m_pCDEngine = nullptr;
     DirectMusicEngine* m_pDirectMusicEngine = nullptr;
     BabyPhotos* m_pBabyPhotoEngine = nullptr;

@@ -10,7 +10,7 @@
 #include "Foundation/PathUtil.h"
 #include "Foundation/StreamIO.h"
 #include "Foundation/XApex.h"
-#include "Objects/SessionID.h"
+#include "Foundation/NewSessionID.h"
 #include "Platform/Files/ByteStream.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "Foundation/WarnErr.h"
+#include "Foundation/WarnErrShell.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -7,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "Dialogs/FuzloDialogPalette.h"
 #include "Foundation/CDlgGlobals.h"
 #include "Foundation/CSSvGlobals.h"
 #include "Foundation/CShlGlobals.h"
@@ -15,8 +15,6 @@
 #include "Platform/Files/Module.h"
 #include "Platform/Files/ProgramStrings.h"
 #include "Platform/Widgets/Dialog.h"
-#include "Shell/FuzloApp.h"
-#include "Shell/ShellRequest.h"
 
 int WarnErr::s_ErrorCaptionID = 0;
 int WarnErr::s_ErrorPrologID = 0;
@@ -110,8 +108,7 @@ void EnterModal()
 {
     if (g_ShlGlobals != nullptr)
         ++g_ShlGlobals->m_interfaceActive;
-    g_FuzloApp.m_LButtonDown = false;
-    g_FuzloApp.m_RButtonDown = false;
+    warnshell::ReleaseMouseButtons();
     if (g_DlgGlobals != nullptr)
         ++g_DlgGlobals->m_SkipTimerMsg;
 }
@@ -130,11 +127,11 @@ plat::WindowHandle MainWindow()
 
 int ShowOrDefer(int captionId, int prologId, uint32_t style)
 {
-    if (g_FuzloApp.m_InDrawFrame) {
+    if (warnshell::InDrawFrame()) {
         WarnErr::s_ErrorCaptionID = captionId;
         WarnErr::s_ErrorPrologID = prologId;
         WarnErr::s_ErrorStyle = style == WarnErr::cDefaultStyle ? 0 : style;
-        g_FuzloApp.m_CommandList.Push(ShellRequest(eShlRequest_EngineError));
+        warnshell::RequestEngineError();
         return -2;
     }
     return WarnErr::DoErrorMessage(captionId, prologId, style == WarnErr::cDefaultStyle ? cStopIcon : style);
@@ -263,10 +260,10 @@ int WarnErr::WarningMessageWithShutoff(ErrorType code, int captionId, int prolog
     // warning waits for the first frame too: a box before the window would
     // keep the player from the game until answered (the sound engine's
     // notice on a machine without a sound device).
-    if (g_FuzloApp.m_InDrawFrame || g_FuzloApp.m_InitState == 1) {
+    if (warnshell::InDrawFrame() || warnshell::Starting()) {
         PendingWarnings().push_back(
             DeferredWarning{XApex::theirErrorParamString1, XApex::theirErrorParamString2, showSwitch});
-        g_FuzloApp.m_CommandList.Push(ShellRequest(eShlRequest_EngineWarning));
+        warnshell::RequestEngineWarning();
         return -2;
     }
     return EngineWarningWithShutoff(style);
@@ -424,7 +421,7 @@ intptr_t WarningDialogProc(plat::WindowHandle dialog, uint32_t message, uintptr_
         InitWarningDialog(dialog, static_cast<uint32_t>(lParam));
         return 1;
     case plat::msg::Paint:
-        InitFuzloDialogPalette(dialog);
+        warnshell::PaintDialogPalette(dialog);
         return 0;
     case plat::msg::Command: {
         const int id = static_cast<int>(wParam & 0xFFFF);

@@ -12,7 +12,6 @@
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XSprite.h"
-#include "Objects/ZuraSprite.h"
 #include "Platform/Draw/DesktopCapture.h"
 #include "Platform/System/Clock.h"
 #include "Platform/System/Random.h"
@@ -433,7 +432,7 @@ void XStage::Draw(XSprite* sprite, XDrawPort* port, XRegion& dirt)
     sprite->SetClean();
 }
 
-void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
+void XStage::DrawSprites(const zqvector<XSprite*>& sprites)
 {
     if (m_DrawPort == nullptr)
         return;
@@ -441,7 +440,7 @@ void XStage::DrawSprites(const zqvector<ZuraSprite*>& sprites)
     const int count = sprites.GetSize();
     // Dirt handed to the stage since the last frame (by whatever reason).
     const bool handedIn = m_DrawDirt.GetN() > 0;
-    auto at = [&sprites](int i) -> XSprite* { return sprites[i]; };
+    auto at = [&sprites](int i) { return sprites[i]; };
 
     // The sprites' own dirt: where a moved sprite was, and the whole of a
     // sprite that is drawn whole.
@@ -725,7 +724,7 @@ void XStage::CopiedDirt(bool wholeWindow)
     }
 }
 
-void* XStage::DrawPicture(const zqvector<ZuraSprite*>& sprites, const XRect& rect, const bool& fromScreen)
+void* XStage::DrawPicture(const zqvector<XSprite*>& sprites, const XRect& rect, const bool& fromScreen)
 {
     if (fromScreen)
         return XDrawPort::MakePictureFromRect(rect);

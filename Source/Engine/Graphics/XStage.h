@@ -101,8 +101,11 @@ public:
     bool SetSolid(bool solid) { return m_Solid = solid; }
 
     // One frame of the sprites, back to front. Copies to the screen port,
-    // which the caller has opened.
+    // which the caller has opened. The world's list of its objects is taken
+    // as their sprites (Objects/StageSprites.cpp, in the game, which knows
+    // its objects are sprites).
     void DrawSprites(const zqvector<ZuraSprite*>& sprites);
+    void DrawSprites(const zqvector<XSprite*>& sprites);
     // Copy only the changed part of each dirt rectangle (see above); off, as
     // a new stage is, every rectangle is copied whole. The screen shows the
     // same pixels either way.
@@ -120,6 +123,7 @@ public:
     // there (fromScreen), or the sprites drawn whole on colour 245 without
     // the background. The caller owns it; null when it cannot be made.
     void* DrawPicture(const zqvector<ZuraSprite*>& sprites, const XRect& rect, const bool& fromScreen);
+    void* DrawPicture(const zqvector<XSprite*>& sprites, const XRect& rect, const bool& fromScreen);
 
     // Measures the redraw path with random rectangles: `moving` sprites with
     // an old and a new place, `still` sprites with one; passes + 1 runs. The
@@ -193,6 +197,9 @@ private:
     std::vector<XRect> m_Copies;
     // The draw port's colour table at the last copy (256 entries of 4 bytes).
     std::vector<uint8_t> m_CopiedColors;
+    // The world's objects as sprites, for the frame being drawn (kept to
+    // spare allocation).
+    zqvector<XSprite*> m_Sprites;
 };
 
 // The one stage; made by the world's start-up after the screen port.

@@ -8,8 +8,7 @@
 #include "Script/ScriptSprite.h"
 #include "Script/Stack.h"
 #include "Sound/CDxSound.h"
-#include "World/Area.h"
-#include "World/Oberon.h"
+#include "Script/ScriptWorld.h"
 
 namespace {
 
@@ -104,15 +103,14 @@ bool ScriptSprite::GetIfPawIsInAir(EBFF mask)
 
 void ScriptSprite::CheckForFootstepCues(uint32_t)
 {
-    Area* area = g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
-    if (area == nullptr)
+    if (!scriptworld::RoomShown())
         return;
     const bool noPrints = !GetShouldIDoFootprints();
     const bool diaper = GetDiaperStatus() == 1;
     const bool dog = GetIsWoofel();
     auto paw = [&](UBall ball, CueType step, EFoot kindIfStomp) {
         const EFoot kind = IsCued(step) ? eFootStep : kindIfStomp;
-        area->PlayFootstep(GetBallPoint(MapFromUBall(ball)), dog, kind, diaper, noPrints);
+        scriptworld::PlayFootstep(GetBallPoint(MapFromUBall(ball)), dog, kind, diaper, noPrints);
     };
 
     if (IsCued(diaperSound))
@@ -129,6 +127,6 @@ void ScriptSprite::CheckForFootstepCues(uint32_t)
         // Landing: below the draw point on the rectangle's bottom; the
         // fourth argument carries the no-prints flag.
         const XPoint at(GetDrawPoint().x, GetDrawRect().bottom);
-        area->PlayFootstep(at, dog, eFootLand, noPrints, false);
+        scriptworld::PlayFootstep(at, dog, eFootLand, noPrints, false);
     }
 }

@@ -11,10 +11,8 @@
 #include "Figure/Linez.h"
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
-#include "Objects/ZuraSprite.h"
 #include "Script/ScriptSprite.h"
-#include "World/Area.h"
-#include "World/Oberon.h"
+#include "Script/ScriptWorld.h"
 
 namespace {
 
@@ -48,12 +46,6 @@ void StepTrack(Fudger* f, FudgerType first, BodypartTrackParams& part)
     Step(f[first], part.m_Rotation);
     Step(f[first + 1], part.m_Tilt);
     Step(f[first + 2], part.m_Cock);
-}
-
-// The area an object lies in directly: its host, when that host is an area.
-Area* AreaOfHost(Host* host)
-{
-    return host != nullptr ? dynamic_cast<Area*>(host) : nullptr;
 }
 
 // The paws in the order the clipping and footstep rules take them.
@@ -152,13 +144,7 @@ void ScriptSprite::UpdateSwing()
 
 void ScriptSprite::DoLocationClipping(XRect* rect)
 {
-    if (rect == nullptr || !GetIsZura())
-        return;
-    const auto* object = dynamic_cast<const ZuraSprite*>(this);
-    if (object == nullptr)
-        return;
-    Host* host = object->m_InHost;
-    if (AreaOfHost(host) == nullptr)
+    if (rect == nullptr || !GetIsZura() || !scriptworld::LiesDirectlyInARoom(*this))
         return;
     ClipToHorizonAndWindow(*rect);
 }
@@ -167,11 +153,9 @@ void ScriptSprite::ClipToHorizonAndWindow(XRect& rect)
 {
     const CShlGlobals* shl = g_ShlGlobals;
     const XRect window = shl != nullptr ? shl->GetShlRect() : XRect();
-    Area* here = g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
-
-    if (here != nullptr && GetIsChrz() && GetShouldIDoHorizon()) {
+    if (scriptworld::RoomShown() && GetIsChrz() && GetShouldIDoHorizon()) {
         const XPoint c(ClampToInt((int64_t{rect.left} + rect.right) / 2), ClampToInt((int64_t{rect.top} + rect.bottom) / 2));
-        if (rect.top < here->GetHorizonAt(c)) {
+        if (rect.top < scriptworld::HorizonAt(c)) {
             // Near the sides of the window area every paw counts, lifted
             // or not.
             const bool force = GetMustIDoHorizon() || int64_t{rect.right} - window.left <= cEdgeMargin ||
@@ -181,7 +165,7 @@ void ScriptSprite::ClipToHorizonAndWindow(XRect& rect)
                 if (!force && GetIfPawIsInAir(paw.inAir))
                     continue;
                 const XPoint q = GetBallPoint(MapFromUBall(paw.ball));
-                drop = std::max(drop, int64_t{here->GetHorizonAt(q)} - q.y);
+                drop = std::max(drop, int64_t{scriptworld::HorizonAt(q)} - q.y);
             }
             if (drop > 0) {
                 rect.top = ClampToInt(rect.top + drop);

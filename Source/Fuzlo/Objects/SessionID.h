@@ -8,13 +8,15 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Foundation/NewSessionID.h"
+
 class ZuraSprite;
 
-// The smallest identifier at or above `start` that no object of the world
-// (but those marked for deletion) and no adopted-baby record uses; the
-// arithmetic is 16-bit (after 32767 comes -32768). The world's identifiers
-// are looked up in its SessionIDIndex, not by a pass over the world.
-int16_t GetNewSessionID(int16_t start);
+// GetNewSessionID (Foundation/NewSessionID.h): the smallest identifier at
+// or above `start` that no object of the world (but those marked for
+// deletion) and no adopted-baby record uses; the arithmetic is 16-bit (after
+// 32767 comes -32768). The world's identifiers are looked up in its
+// SessionIDIndex, not by a pass over the world.
 
 // The index of the adopted-baby record whose session identifier is `id`, or
 // -1 when there is none.

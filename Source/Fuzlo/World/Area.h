@@ -28,6 +28,7 @@
 #include "Graphics/XRegion.h"
 #include "Objects/Host.h"
 #include "Platform/Handles.h"
+#include "Script/ScriptWorld.h"
 #include "World/WindowFrameAndSill.h"
 
 class Ledge;
@@ -37,13 +38,6 @@ class Sprite_Hole;
 class Sprite_Lair;
 class XLibraryList;
 class ZuraSprite;
-
-// The kind of footfall a walker makes.
-enum EFoot : int32_t {
-    eFootStep = 0,
-    eFootStomp = 1,
-    eFootLand = 2,
-};
 
 // The surface-type byte of a surface map cell (the map defines its values).
 enum ESurface : uint8_t;

@@ -101,6 +101,18 @@ ModelLoadGate& LoadGate()
     return gate;
 }
 
+// Told on the loader's thread when a model's load has ended, before its
+// notification is posted (SetSpeechModelLoadEndedHookForTesting).
+std::mutex g_LoadEndedHookLock;
+std::function<void(bool)> g_LoadEndedHook;
+
+[[maybe_unused]] void TellLoadEnded(bool loaded)
+{
+    std::lock_guard<std::mutex> hold(g_LoadEndedHookLock);
+    if (g_LoadEndedHook)
+        g_LoadEndedHook(loaded);
+}
+
 // A speech file is at most this long: a minute of sound.
 constexpr size_t cMaxSpeechFileBytes = 16u << 20;
 constexpr int64_t cMaxSpeechFileSeconds = 60;
@@ -285,6 +297,7 @@ public:
             m_LoadedConfig = config;
             m_LoadedDecoder = decoder;
             m_LoadDone.store(true, std::memory_order_release);
+            TellLoadEnded(decoder != nullptr);
             SpeechReply loaded;
             loaded.engineState = decoder != nullptr ? 1 : 0;
             SpeechNotify(SpeechEvent::EngineState, std::move(loaded));
@@ -713,6 +726,12 @@ void SetSpeechRecogniserLibraryForTesting(std::string name)
 #else
     static_cast<void>(name);
 #endif
+}
+
+void SetSpeechModelLoadEndedHookForTesting(std::function<void(bool loaded)> hook)
+{
+    std::lock_guard<std::mutex> hold(g_LoadEndedHookLock);
+    g_LoadEndedHook = std::move(hook);
 }
 
 void HoldSpeechModelLoads()

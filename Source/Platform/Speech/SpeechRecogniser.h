@@ -78,6 +78,11 @@ void ReleaseSpeechModelLoads();
 // of a library that does not load.
 void SetSpeechRecogniserLibraryForTesting(std::string name);
 
+// Called on the loader's thread each time a model's load has ended (loaded
+// or not), before its notification is posted: for tests that must know the
+// load is over. An empty function removes it.
+void SetSpeechModelLoadEndedHookForTesting(std::function<void(bool loaded)> hook);
+
 void SetSpeechCaptureFactory(std::function<std::unique_ptr<SpeechAudioSource>()> factory);
 // The back end the game starts with: the recogniser when it is built in,
 // its model files are there and a capture source opens; else none.

@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,23 +189,58 @@ TEST_F(RecogniserTest, TheModelLoadsOnlyOnceTheHoldIsLifted)
 // whether the load fails after the phrases were defined or before (while
 // the session still sets up: ended then, its calls failed, their boxes
 // dispatched the ending before the session counted itself connected, and
-// it stayed connected for good).
+// it stayed connected for good). The loader's hook tells when the load
+// ended, so each case waits on it and checks the order it asked for.
 TEST_F(RecogniserTest, ALibraryThatDoesNotLoadEndsTheConnectionWithAMessage)
 {
     const std::string wave = (fs::path(CUBBIT_SPEECH_WAVE_DIR) / "bouncy_ball.wav").string();
     if (!fs::exists(wave) || !fs::exists(plat::DefaultSpeechModelPaths().dictionary))
         GTEST_SKIP() << "no spoken phrase or no packaged model";
+    // What happened, in order: "load ended" from the loader's thread,
+    // "defined" from the test's.
+    struct Events {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::vector<std::string> seen;
+        void Add(std::string what)
+        {
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                seen.push_back(std::move(what));
+            }
+            changed.notify_all();
+        }
+        bool WaitFor(const std::string& what, std::chrono::seconds limit)
+        {
+            std::unique_lock<std::mutex> waiting(lock);
+            return changed.wait_for(
+                waiting, limit, [&] { return std::find(seen.begin(), seen.end(), what) != seen.end(); });
+        }
+        std::vector<std::string> Seen()
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            return seen;
+        }
+    };
+    auto events = std::make_shared<Events>();
     struct Restore {
         ~Restore()
         {
             plat::ReleaseSpeechModelLoads();
             plat::SetSpeechRecogniserLibraryForTesting("");
+            plat::SetSpeechModelLoadEndedHookForTesting(nullptr);
         }
     } restore;
     plat::SetSpeechRecogniserLibraryForTesting("libcubbit-no-such-recogniser.so.3");
+    plat::SetSpeechModelLoadEndedHookForTesting(
+        [events](bool loaded) { events->Add(loaded ? "loaded" : "load ended"); });
     for (const bool failsBeforeTheDefinition : {false, true}) {
         SCOPED_TRACE(failsBeforeTheDefinition ? "the load fails before the phrases are defined"
                                               : "the load fails after the phrases are defined");
+        {
+            std::lock_guard<std::mutex> hold(events->lock);
+            events->seen.clear();
+        }
         if (!failsBeforeTheDefinition)
             plat::HoldSpeechModelLoads();
         ::testing::internal::CaptureStderr();
@@ -212,12 +249,17 @@ TEST_F(RecogniserTest, ALibraryThatDoesNotLoadEndsTheConnectionWithAMessage)
         VoiceRec& session = VoiceRec::Init(m_Window);
         session.OpenEngine();
         ASSERT_EQ(session.ConnectToEngine(true), 0) << "connecting answers before the library is needed";
-        // A missing library fails at once: two seconds is ample for its load.
         if (failsBeforeTheDefinition)
-            std::this_thread::sleep_for(std::chrono::seconds(2));
+            ASSERT_TRUE(events->WaitFor("load ended", std::chrono::seconds(30))) << "the load never ended";
         session.DefineVocabulary(VoiceRec::eBaseVocab, cPhrases);
+        events->Add("defined");
         plat::ReleaseSpeechModelLoads();
         DispatchUntil([&] { return !session.GetIsConnected(); }, std::chrono::seconds(30));
+        EXPECT_TRUE(events->WaitFor("load ended", std::chrono::seconds(30)));
+        const std::vector<std::string> expected = failsBeforeTheDefinition
+            ? std::vector<std::string>{"load ended", "defined"}
+            : std::vector<std::string>{"defined", "load ended"};
+        EXPECT_EQ(events->Seen(), expected);
         const std::string told = ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(session.GetIsConnected());
         EXPECT_TRUE(m_Backend->MessageBoxLog().empty()) << "the set-up's calls all answered";

@@ -1,3 +1,5 @@
+// The dialog settings object's end: the baby-book dialogs it holds are the
+// game's, so the engine's CDlgGlobals has its destructor defined here.
 #include "Foundation/CDlgGlobals.h"
 
 #include "Dialogs/BabyBook.h"

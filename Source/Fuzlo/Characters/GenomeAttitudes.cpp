@@ -1,5 +1,6 @@
-// The genome's attitudes are the character framework's descriptors, so this
-// engine source sees the game's headers.
+// The genome's attitudes made into the character framework's descriptors:
+// the engine's Genome declares these factories, the game that owns the
+// descriptors defines them.
 #include "Characters/BehaviorDescriptor.h"
 #include "Heredity/Chromosome.h"
 #include "Heredity/Genome.h"
