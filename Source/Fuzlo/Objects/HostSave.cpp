@@ -10,6 +10,7 @@
 // records (their file, or the store's value) are kept aside first, and the
 // player is told.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -62,7 +63,9 @@ public:
 // themselves are never read as a look, and a record without a look (an
 // older save) rebuilds the toy as it always did:
 //   film-strip toy  word 4: the strip's frame; the rect is that frame's
-//   figure toy      words 4 to 6: its tilt, turn and roll
+//   figure toy      word 4: its tilt, turn and roll; word 5: its pre-tilt,
+//                   pre-turn and pre-roll; each angle + 128 in 9 bits, the
+//                   first in the lowest
 // A figure is rebuilt in a resting turn of its own drawing (a random roll),
 // a film strip on its first frame: without the look the toy would come back
 // turned another way, or showing another picture in the rect of the one it
@@ -72,15 +75,22 @@ constexpr int cLookTagWord = 7;
 constexpr int32_t cLookFrameTag = 0x4D415246; // "FRAM"
 constexpr int32_t cLookPoseTag = 0x45534F50;  // "POSE"
 constexpr int32_t cMaxTurn = 128;
+constexpr int cTurnBits = 9;
+constexpr int32_t cTurnMask = (1 << cTurnBits) - 1;
+constexpr FudgerType cPoseFudgers[2][3] = {{tilt, rotation, roll}, {preTilt, preRotation, preRoll}};
 
 void KeepLook(ZuraSprite& zura, ZuraInfo& info)
 {
     if (zura.GetAdjValue(eAdj3D) == ToySprite3D::cFigureToy) {
         if (auto* figure = dynamic_cast<ToySprite3D*>(&zura)) {
-            int turn[3] = {0, 0, 0};
-            figure->GetXYZRotation(&turn[0], &turn[1], &turn[2]);
-            for (int i = 0; i < 3; ++i)
-                info.m_Extra[cLookWord + i] = turn[i];
+            for (int w = 0; w < 2; ++w) {
+                int32_t word = 0;
+                for (int i = 0; i < 3; ++i) {
+                    const int32_t turn = std::clamp(figure->GetFudger(cPoseFudgers[w][i]).GetCurVal(), -cMaxTurn, cMaxTurn);
+                    word |= (turn + cMaxTurn) << (cTurnBits * i);
+                }
+                info.m_Extra[cLookWord + w] = word;
+            }
             info.m_Extra[cLookTagWord] = cLookPoseTag;
         }
         return;
@@ -91,14 +101,27 @@ void KeepLook(ZuraSprite& zura, ZuraInfo& info)
     }
 }
 
-// A figure rebuilt from its record takes the saved turn and rect (a look
-// out of range, from a damaged record, is left out).
+// A figure rebuilt from its record takes the saved turn and rect. A look
+// out of range (a damaged record) is left out.
 void RestorePose(ToySprite3D& figure, const ZuraInfo& info)
 {
-    const int32_t* look = &info.m_Extra[cLookWord];
-    const auto turn = [](int32_t v) { return v >= -cMaxTurn && v <= cMaxTurn; };
-    if (info.m_Extra[cLookTagWord] == cLookPoseTag && turn(look[0]) && turn(look[1]) && turn(look[2]))
-        figure.SetXYZRotation(look[0], look[1], look[2], true);
+    if (info.m_Extra[cLookTagWord] == cLookPoseTag) {
+        int32_t turns[2][3];
+        bool sane = true;
+        for (int w = 0; w < 2; ++w) {
+            const int32_t word = info.m_Extra[cLookWord + w];
+            sane = sane && word >= 0 && word < (1 << (3 * cTurnBits));
+            for (int i = 0; i < 3; ++i) {
+                turns[w][i] = ((word >> (cTurnBits * i)) & cTurnMask) - cMaxTurn;
+                sane = sane && turns[w][i] <= cMaxTurn;
+            }
+        }
+        if (sane) {
+            for (int w = 0; w < 2; ++w)
+                for (int i = 0; i < 3; ++i)
+                    figure.GetFudger(cPoseFudgers[w][i]).SetFudgerNow(turns[w][i]);
+        }
+    }
     figure.SetDrawRect(info.m_DrawRect);
 }
 

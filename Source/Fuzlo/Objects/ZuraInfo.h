@@ -21,8 +21,8 @@
 //   33 (letter magnet)  stuck flag, letter, x and y of its draw point
 //   any other           the object's own save and receive hooks; a toy's
 //                       record keeps its look in words 4 to 7 first (a
-//                       film strip's frame, or a figure's tilt, turn and
-//                       roll, marked in word 7; Objects/HostSave.cpp)
+//                       film strip's frame, or a figure's turns and
+//                       pre-turns, marked in word 7; Objects/HostSave.cpp)
 
 #include <cstdint>
 #include <span>

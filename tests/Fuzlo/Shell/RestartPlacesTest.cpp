@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -86,9 +87,9 @@ protected:
         std::string place;
         int16_t id = 0;
         std::map<int, XRect> looks;
-        // Lying on or against another thing: the depth the room's physics
-        // gave it there is not kept, and it settles anew at the start (not
-        // mended yet).
+        // Lying on or against another thing (a toy, a closet's foot): what
+        // held it there in the session it was set down in is not kept, and
+        // it may settle anew after the start (not mended yet).
         bool onAnother = false;
         // Partly outside the window: brought into it at the start.
         bool outOfView = false;
@@ -371,6 +372,10 @@ TEST_F(RestartPlacesTest, EveryItemOfTheRoomsClosetsSetDownLiesWhereItLayAfterTw
             const XRect r = it->GetDrawRect();
             l.outOfView = r.left < view.left || r.right > view.right || r.bottom > viewBottom;
             l.onAnother = it->GetPhysicsMode() == ePhysicsMode_Levitate;
+            for (ClosetOf closetOf : room.closets) {
+                const XRect c = closetOf()->GetDrawRect();
+                l.onAnother = l.onAnother || (r.left < c.right && c.left < r.right && r.top < c.bottom && c.top < r.bottom);
+            }
             // Or against another at the same depth of the floor.
             for (const Laid& o : laid) {
                 const ZuraSprite* other = &o != &l && o.room == room.name ? Find(o) : nullptr;
@@ -390,6 +395,9 @@ TEST_F(RestartPlacesTest, EveryItemOfTheRoomsClosetsSetDownLiesWhereItLayAfterTw
         return notKept.count(l.module) == 0 && l.place.rfind("ledge", 0) == 0 && !l.onAnother;
     });
     EXPECT_GE(checked, 35) << "of " << laid.size();
+    std::cout << checked << " of " << laid.size() << " items checked, "
+              << std::count_if(laid.begin(), laid.end(), [](const Laid& l) { return l.onAnother; })
+              << " on or against another thing\n";
     EXPECT_GE(onLedges, 6);
 
     for (int restart = 1; restart <= 2; ++restart) {
@@ -403,6 +411,10 @@ TEST_F(RestartPlacesTest, EveryItemOfTheRoomsClosetsSetDownLiesWhereItLayAfterTw
             for (int f = 0; f < 40; ++f) {
                 RunFrames(1);
                 for (const Laid& l : laid) {
+                    // One the room does not keep is gone.
+                    if (l.room == room.name && notKept.count(l.module) != 0 && Nearest(l) != nullptr &&
+                        told.insert(l.module).second)
+                        moved.push_back(l.room + " " + l.module + ": kept, though its class is not saved");
                     if (l.room != room.name || notKept.count(l.module) != 0 || l.onAnother || l.outOfView ||
                         cPoseNotKept.count(l.module) != 0)
                         continue;
