@@ -106,14 +106,4 @@ void Sprite_BMachine_X1::RunUpdate()
     UpdateFilmstripAndRect();
 }
 
-void Sprite_BMachine_X1::save_registry_information(ZuraInfo& info)
-{
-    ToySprite::save_registry_information(info);
-    // A load starts the strip at its first picture and moves each later one
-    // from there: the rect kept is the first picture's, wherever the pump is.
-    const Filmstrip* strip = GetFilmstrip();
-    if (strip != nullptr && strip->GetCurIndex() > 0)
-        strip->MoveFrameRect(info.m_DrawRect, 0, strip->GetCurIndex());
-}
-
 CUBBIT_ITEM_ENTRIES(Sprite_BMachine_X1)

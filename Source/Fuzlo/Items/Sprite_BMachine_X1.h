@@ -28,7 +28,4 @@ public:
     void InitToyExtraCode(bool fresh, Host* host) override;
     void PlayFoleySound(EFoleySound kind, EFlavor flavor) override;
     void RunUpdate() override;
-    // The place kept is that of the first picture, which a loaded blower
-    // shows first: its pump's pictures differ in size.
-    void save_registry_information(ZuraInfo& info) override;
 };

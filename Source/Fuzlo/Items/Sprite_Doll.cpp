@@ -1,5 +1,7 @@
 #include "Items/Sprite_Doll.h"
 
+#include "Objects/ZuraInfo.h"
+
 #include "Figure/XOrbel.h"
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/FuzloMath.h"
@@ -88,6 +90,23 @@ void Sprite_Doll::Dispatch(bool entering, bool leaving)
         StateDollHeld(entering, leaving);
     else if (m_CurState == eDollState_Resting)
         StateDollResting(entering, leaving);
+}
+
+void Sprite_Doll::save_registry_information(ZuraInfo& info)
+{
+    ToySprite3D::save_registry_information(info);
+    info.m_Extra[0] = m_PoseAction;
+}
+
+void Sprite_Doll::receive_registry_information(ZuraInfo* info)
+{
+    ToySprite3D::receive_registry_information(info);
+    const int32_t pose = info != nullptr ? info->m_Extra[0] : m_PoseAction;
+    if (pose == m_PoseAction || (pose != cRestPoseA && pose != cRestPoseB && pose != cRestPoseC))
+        return;
+    ResetStack(eResetInterruptNow, 5);
+    m_PoseAction = pose;
+    NewState(eDollState_Resting);
 }
 
 int Sprite_Doll::ChooseRestingPose()

@@ -55,6 +55,10 @@ public:
     // The figure toy's frame, straightening up, the states.
     void RunUpdate() override;
     void Dispatch(bool entering, bool leaving) override;
+    // The resting pose is kept with the room's record of the doll (word 0):
+    // rebuilt, the doll settles into the pose it lay in.
+    void save_registry_information(ZuraInfo& info) override;
+    void receive_registry_information(ZuraInfo* info) override;
 
     // ---- virtual operations added here, in table order ----
 

@@ -10,6 +10,7 @@
 // records (their file, or the store's value) are kept aside first, and the
 // player is told.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -57,18 +58,102 @@ public:
     LoadNestScope& operator=(const LoadNestScope&) = delete;
 };
 
-// The record of a toy: its kind, and a magnet's stuck flag, letter and
-// draw point.
+// Words 4 to 7 of a toy's record (other than a magnet's) keep what the toy
+// showed, marked in word 7 so that words an item's own hooks wrote for
+// themselves are never read as a look, and a record without a look (an
+// older save) rebuilds the toy as it always did:
+//   film-strip toy  word 4: the strip's frame; the rect is that frame's
+//   figure toy      word 4: its tilt, turn and roll; word 5: its pre-tilt,
+//                   pre-turn and pre-roll; each angle + 128 in 9 bits, the
+//                   first in the lowest
+// A figure is rebuilt in a resting turn of its own drawing (a random roll),
+// a film strip on its first frame: without the look the toy would come back
+// turned another way, or showing another picture in the rect of the one it
+// showed, a few pixels off and another size at every start.
+constexpr int cLookWord = 4;
+constexpr int cLookTagWord = 7;
+constexpr int32_t cLookFrameTag = 0x4D415246; // "FRAM"
+constexpr int32_t cLookPoseTag = 0x45534F50;  // "POSE"
+constexpr int32_t cMaxTurn = 128;
+constexpr int cTurnBits = 9;
+constexpr int32_t cTurnMask = (1 << cTurnBits) - 1;
+constexpr FudgerType cPoseFudgers[2][3] = {{tilt, rotation, roll}, {preTilt, preRotation, preRoll}};
+
+void KeepLook(ZuraSprite& zura, ZuraInfo& info)
+{
+    if (zura.GetAdjValue(eAdj3D) == ToySprite3D::cFigureToy) {
+        if (auto* figure = dynamic_cast<ToySprite3D*>(&zura)) {
+            for (int w = 0; w < 2; ++w) {
+                int32_t word = 0;
+                for (int i = 0; i < 3; ++i) {
+                    const int32_t turn = std::clamp(figure->GetFudger(cPoseFudgers[w][i]).GetCurVal(), -cMaxTurn, cMaxTurn);
+                    word |= (turn + cMaxTurn) << (cTurnBits * i);
+                }
+                info.m_Extra[cLookWord + w] = word;
+            }
+            info.m_Extra[cLookTagWord] = cLookPoseTag;
+        }
+        return;
+    }
+    if (const Filmstrip* strip = zura.GetFilmstrip(); strip != nullptr && zura.GetAdjValue(eAdj3D) == -1) {
+        info.m_Extra[cLookWord] = strip->GetCurIndex();
+        info.m_Extra[cLookTagWord] = cLookFrameTag;
+    }
+}
+
+// A figure rebuilt from its record takes the saved turn and rect. A look
+// out of range (a damaged record) is left out.
+void RestorePose(ToySprite3D& figure, const ZuraInfo& info)
+{
+    if (info.m_Extra[cLookTagWord] == cLookPoseTag) {
+        int32_t turns[2][3];
+        bool sane = true;
+        for (int w = 0; w < 2; ++w) {
+            const int32_t word = info.m_Extra[cLookWord + w];
+            sane = sane && word >= 0 && word < (1 << (3 * cTurnBits));
+            for (int i = 0; i < 3; ++i) {
+                turns[w][i] = ((word >> (cTurnBits * i)) & cTurnMask) - cMaxTurn;
+                sane = sane && turns[w][i] <= cMaxTurn;
+            }
+        }
+        if (sane) {
+            for (int w = 0; w < 2; ++w)
+                for (int i = 0; i < 3; ++i)
+                    figure.GetFudger(cPoseFudgers[w][i]).SetFudgerNow(turns[w][i]);
+        }
+    }
+    figure.SetDrawRect(info.m_DrawRect);
+}
+
+// A film-strip toy rebuilt into a room shows the saved picture in the saved
+// rect, with nothing left to play: a group it plays later is placed from
+// there. A frame the strip does not have (art changed since) is left out.
+void RestorePicture(ToySprite& toy, const ZuraInfo& info)
+{
+    Filmstrip* strip = toy.GetFilmstrip();
+    const int32_t frame = info.m_Extra[cLookWord];
+    if (info.m_Extra[cLookTagWord] != cLookFrameTag || strip == nullptr || toy.GetAdjValue(eAdj3D) != -1 ||
+        frame < 0 || frame >= strip->GetNumFrames() || toy.GetInHostArea() == nullptr)
+        return;
+    strip->Reset(true);
+    strip->SetCurIndex(static_cast<short>(frame));
+    if (!(toy.GetDrawRect() == info.m_DrawRect))
+        toy.SetDrawRect(info.m_DrawRect);
+}
+
+// The record of a toy: its kind and look, and a magnet's stuck flag, letter
+// and draw point.
 ZuraInfo ToyRecord(ZuraSprite& zura)
 {
     ZuraInfo info;
     info.CopyZuraInfo(zura);
-    // A toy resting on a ledge is drawn where its own sit rule puts it, a
-    // few pixels off the line the room's physics rests it on. The place
+    // A figure toy resting on a ledge is drawn where its own sit rule puts
+    // it, a few pixels off the line the room's physics rests it on. The place
     // kept is the physics' one: at the next start the same ledge catches
     // it and the sit rule draws it where it was, instead of moving it once
     // more at every start until it drops off.
-    if (zura.GetLedgeImOn() != nullptr && zura.GetPhysicsMode() == ePhysicsMode_Ledge) {
+    if (zura.GetLedgeImOn() != nullptr && zura.GetPhysicsMode() == ePhysicsMode_Ledge &&
+        dynamic_cast<ToySprite3D*>(&zura) != nullptr) {
         const int32_t dy = zura.m_LedgeRect.bottom - info.m_DrawRect.bottom;
         info.m_DrawRect.top += dy;
         info.m_DrawRect.bottom += dy;
@@ -82,6 +167,8 @@ ZuraInfo ToyRecord(ZuraSprite& zura)
         const XPoint at = zura.GetDrawPoint();
         info.m_Extra[2] = at.x;
         info.m_Extra[3] = at.y;
+    } else {
+        KeepLook(zura, info);
     }
     return info;
 }
@@ -340,13 +427,20 @@ void Host::load_contained_sprites()
         toy = ToySprite::InitNewToy(toy, false, this);
         if (toy == nullptr)
             continue;
-        if (auto* figure = dynamic_cast<ToySprite3D*>(toy))
+        if (auto* figure = dynamic_cast<ToySprite3D*>(toy)) {
+            // Its first step drew the figure in its resting turn, which may
+            // be another size: the saved turn, in the saved rect.
+            RestorePose(*figure, info);
             figure->TakeFirstPoseInPlace();
+        }
         toy->load_contained_sprites();
         // A container that refuses the toy (a full toy chest) leaves it in
         // the current room.
         if (!MoveZuraInside(*toy, nullptr) && g_Oberon.HasHere())
             g_Oberon.MoveZuraToHere(*toy, -1);
+        // Its way into the room played the strip's resting group from the
+        // start: the saved picture, where it showed.
+        RestorePicture(*toy, info);
         toy->receive_registry_information(&info);
     }
 }

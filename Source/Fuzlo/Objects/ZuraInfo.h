@@ -19,7 +19,10 @@
 // Extra words by kind:
 //   29 (stain)          food colour, on-floor flag, second flag, splat index
 //   33 (letter magnet)  stuck flag, letter, x and y of its draw point
-//   any other           the object's own save and receive hooks
+//   any other           the object's own save and receive hooks; a toy's
+//                       record keeps its look in words 4 to 7 first (a
+//                       film strip's frame, or a figure's turns and
+//                       pre-turns, marked in word 7; Objects/HostSave.cpp)
 
 #include <cstdint>
 #include <span>

@@ -840,3 +840,61 @@ TEST(ZuraInfoTest, CentreAndSanityAreSafeAtTheLimits)
     EXPECT_FALSE(StreamInZuraInfos(std::vector<uint8_t>(737), 1, out));
     EXPECT_TRUE(out.empty());
 }
+
+// A toy's record keeps its look (its strip's frame) in words 4 to 7, marked
+// in word 7, and the toy comes back showing that frame where it showed it. A
+// damaged look (a frame the strip does not have, turns out of range under
+// the figure's mark, another mark) is left out: the toy comes back as a
+// record without a look (an older save) brings it.
+TEST_F(HostSaveTest, ADamagedLookInAToysRecordIsLeftOut)
+{
+    // The letter magnet's strip, on a toy of another kind (the magnet's own
+    // words are its letter and place).
+    ToySprite* toy = Put(cHamper, 1, m_Room, XPoint(100, 120));
+    toy->SetAdjValue(eAdjVoda, 7);
+    ASSERT_NE(toy->GetFilmstrip(), nullptr);
+    ASSERT_GT(toy->GetFilmstrip()->GetNumFrames(), 1);
+    toy->GetFilmstrip()->SetCurIndex(1);
+    m_Room->save_contained_sprites(true);
+    const std::vector<ZuraInfo> good = Saved("Room");
+    ASSERT_EQ(good.size(), 1u);
+    EXPECT_EQ(good[0].m_Extra[7], 0x4D415246) << "a film strip's frame";
+    EXPECT_EQ(good[0].m_Extra[4], toy->GetFilmstrip()->GetCurIndex());
+    const XRect lay = toy->GetDrawRect();
+    // Sound, it shows the same frame.
+    Restart();
+    ASSERT_EQ(InRoom<ToySprite>().size(), 1u);
+    ASSERT_NE(InRoom<ToySprite>()[0]->GetFilmstrip(), nullptr);
+    EXPECT_EQ(InRoom<ToySprite>()[0]->GetFilmstrip()->GetCurIndex(), 1);
+    EXPECT_EQ(InRoom<ToySprite>()[0]->GetDrawRect(), lay);
+
+    constexpr int32_t cFrame = 0x4D415246;
+    constexpr int32_t cPose = 0x45534F50;
+    const struct {
+        int32_t tag;
+        int32_t word4;
+        int32_t word5;
+    } cases[] = {{0, 0, 0}, {cFrame, -1, 0}, {cFrame, 0x7FFFFFFF, 0}, {cFrame, 40000, 0}, {cPose, -1, 0},
+        {cPose, 1 << 27, 0}, {cPose, 0x1FF, 0}, {cPose, 0, -5}, {12345, 99, 99}};
+    XRect withoutLook;
+    for (const auto& c : cases) {
+        std::vector<ZuraInfo> records = good;
+        records[0].m_Extra[7] = c.tag;
+        records[0].m_Extra[4] = c.word4;
+        records[0].m_Extra[5] = c.word5;
+        Store("Room", records, 1);
+        for (ToySprite* t : InRoom<ToySprite>())
+            t->SetShouldIBeDeleted(true);
+        g_Oberon.Run();
+        m_Room->load_contained_sprites();
+        const std::vector<ToySprite*> back = InRoom<ToySprite>();
+        ASSERT_EQ(back.size(), 1u) << c.tag << " " << c.word4 << " " << c.word5;
+        if (c.tag == 0)
+            withoutLook = back[0]->GetDrawRect();
+        EXPECT_EQ(back[0]->GetDrawRect(), withoutLook) << c.tag << " " << c.word4 << " " << c.word5;
+        if (back[0]->GetFilmstrip() != nullptr) {
+            const int frame = back[0]->GetFilmstrip()->GetCurIndex();
+            EXPECT_TRUE(frame >= 0 && frame < std::max(1, back[0]->GetFilmstrip()->GetNumFrames()));
+        }
+    }
+}
