@@ -121,7 +121,10 @@ inline void UseRecord(CommentInfo& comment)
     copy = comment;
     if (StreamedRecord(copy) != StreamedAsCopied(StreamedRecord(comment)))
         std::abort();
-    comment.SetCommentTime(copy.GetCommentTime() + 1);
+    // A new time: the next second, wrapping at the top of the stored range
+    // as the stored 32 bits do (a time of 0x7FFFFFFF read from a stream is
+    // the fuzzer's, and its sum must not overflow here).
+    comment.SetCommentTime(static_cast<int32_t>(static_cast<uint32_t>(copy.GetCommentTime()) + 1u));
 }
 
 template <class Record>

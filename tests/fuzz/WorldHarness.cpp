@@ -37,6 +37,11 @@ void InstallStarterProgram()
     IgnoringEngineErrors([] { DownloadInfo::LoadAll(); });
 }
 
+std::string StarterProgramFile(std::string_view relative)
+{
+    return (std::filesystem::path(CUBBIT_STARTER_PROGRAM_DIR) / relative).string();
+}
+
 void InstallStarterFolder(const char* folder)
 {
     static std::set<std::string> s_Installed;

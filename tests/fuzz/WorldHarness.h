@@ -6,6 +6,7 @@
 // host saving what it holds).
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace fuzz {
 // Copies the starter content (and the baby generator's profile) into the
 // scratch program folder and loads the catalogues, once per process.
 void InstallStarterProgram();
+// The native path of a file of the content build's program folder.
+std::string StarterProgramFile(std::string_view relative);
 // Copies one folder of the content build's program folder (say
 // "FzlFiles/bunny") into the scratch program folder, once.
 void InstallStarterFolder(const char* folder);

@@ -173,4 +173,23 @@ inline bool IsEntry(const plat::ResourceObject& entry, const char* type, const s
     return entry.type.isText && same(entry.type.text, type) && entry.name.isText && same(entry.name.text, name);
 }
 
+// A shared object that is not one of the game's modules (`foreign`, without
+// "GetDLLVersion") carrying the resource pack of a real item's module
+// (`item`), written to `to`: the pack with its catalogue mark lets it pass
+// for a module listed from its resources. Empty when written, else why not.
+inline std::string WriteForeignModuleWithPack(const std::filesystem::path& foreign,
+    const std::filesystem::path& item, const std::filesystem::path& to)
+{
+    std::error_code copied;
+    std::filesystem::remove(to, copied);
+    std::filesystem::copy_file(foreign, to, copied);
+    if (copied)
+        return copied.message();
+    std::vector<uint8_t> pack;
+    std::string error;
+    if (plat::ReadPackFromFile(item.string(), pack, error) != plat::PackFile::Found)
+        return "no pack: " + error;
+    return plat::AttachPackToFile(to.string(), pack, error) ? std::string() : error;
+}
+
 } // namespace damaged_modules

@@ -84,6 +84,11 @@ public:
     // lacks the factory. Each object holds the module
     // through a list of its own, and deleting it queues the module.
     static XDownload* DLLNew(ELoadType type, const char* dllName, int32_t itemIndex);
+    // DLLNew for an item that may be left out: an engine error on the way
+    // (a module that is not one of the game's, error 10; a factory that
+    // fails) is told (WarnSkippedModule, once per module file) and gives
+    // null, so the caller goes on without the item.
+    static XDownload* DLLNewOrTell(ELoadType type, const char* dllName, int32_t itemIndex);
 
     // DLLNew of a fixed type; null (and the object deleted) when the object
     // is not of the class asked for.
@@ -103,7 +108,11 @@ public:
     static void GetLoadInfoFromDLL(DownloadInfo& catalogue, ELoadType type, const char* dllName);
     // The two ways: from the resources of a marked module (false, adding
     // nothing, for a module without the mark or that would not load as
-    // code), and through the module's code.
+    // code), and through the module's code. A marked module whose file
+    // exports no "GetDLLVersion" (read from its dynamic symbols) is refused
+    // and warned about as the reading through the code refuses it, and one
+    // without "GetLoadInfo" lists nothing; either way true, and none of its
+    // code runs.
     static bool GetLoadInfoFromResources(DownloadInfo& catalogue, ELoadType type, const char* dllName);
     static void GetLoadInfoFromCode(DownloadInfo& catalogue, ELoadType type, const char* dllName);
 

@@ -271,7 +271,9 @@ bool BabyPhotos::MyGetSaveFileName(std::string& file, plat::WindowHandle owner)
     spec.filterName = "Windows Bitmap";
     spec.filterPatterns = "*.bmp;";
     spec.defaultExtension = "bmp";
-    spec.initialFolder = ProgramFolder() + "\\BabyPix\\.";
+    // The folder the photo really goes to (the player data folder's, when
+    // one is set), so the dialog names and lists where the file lands.
+    spec.initialFolder = plat::NativePath(ProgramFolder() + "\\BabyPix");
     spec.initialName = slash == std::string::npos ? proposed : proposed.substr(slash + 1);
     spec.flags = plat::ofn::HideReadOnly | plat::ofn::NoChangeDir | plat::ofn::OverwritePrompt;
     spec.maxPath = 256;

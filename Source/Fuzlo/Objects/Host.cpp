@@ -210,7 +210,9 @@ ToySprite* Host::MakeFillToy(const char* item, int variant)
     // A path the catalogue could not hold names no module.
     if (path.size() >= static_cast<size_t>(cLoadInfoPathSize))
         return nullptr;
-    XDownload* made = XDownload::DLLNew(eLoadType_Voda, path.c_str(), variant);
+    // A module that fails to make the item is told of; the fill goes on
+    // without it.
+    XDownload* made = XDownload::DLLNewOrTell(eLoadType_Voda, path.c_str(), variant);
     if (made == nullptr)
         return nullptr;
     auto* toy = dynamic_cast<ToySprite*>(made);

@@ -224,10 +224,12 @@ void KeepDamagedSaveAside(const char* hostName, const char* why)
 }
 
 // Makes the object of a record through its add-on module: only an item the
-// catalogue lists, and only a toy (anything else is deleted at once).
+// catalogue lists, and only a toy (anything else is deleted at once). A
+// module that fails to make it is told of and the item left out; the rest
+// of the room still comes back.
 ToySprite* NewToyFromRecord(const ZuraInfo& info)
 {
-    std::unique_ptr<XDownload> made(XDownload::DLLNew(eLoadType_Voda, info.m_DLLName, info.m_ItemIndex));
+    std::unique_ptr<XDownload> made(XDownload::DLLNewOrTell(eLoadType_Voda, info.m_DLLName, info.m_ItemIndex));
     auto* toy = dynamic_cast<ToySprite*>(made.get());
     if (toy == nullptr) {
         CDxSound::dsprintf("Host - saved item \"%s\" (%d) of \"%s\" makes no toy, skipped", info.m_ItemName,

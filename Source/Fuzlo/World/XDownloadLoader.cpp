@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/DownloadInfo.h"
@@ -278,6 +279,21 @@ XDownload* XDownload::DLLNew(ELoadType type, const char* dllName, int32_t itemIn
     return made;
 }
 
+XDownload* XDownload::DLLNewOrTell(ELoadType type, const char* dllName, int32_t itemIndex)
+{
+    // The name is copied: the warning may run the shell's messages, which
+    // may change the catalogue the caller's name lives in.
+    const std::string name = dllName != nullptr ? dllName : "";
+    try {
+        return DLLNew(type, dllName, itemIndex);
+    } catch (ErrorType code) {
+        CDxSound::dsprintf("XDownload - item %d of \"%s\" not made (error %d); left out", static_cast<int>(itemIndex),
+            name.c_str(), static_cast<int>(code));
+        WarnSkippedModule(code, name.c_str());
+        return nullptr;
+    }
+}
+
 ToySprite* XDownload::NewVoda(const char* dllName, int32_t itemIndex)
 {
     return NewOfClass<ToySprite>(eLoadType_Voda, dllName, itemIndex);
@@ -339,6 +355,24 @@ bool XDownload::GetLoadInfoFromResources(DownloadInfo& catalogue, ELoadType type
     }
     if (g_ShlGlobals != nullptr)
         g_ShlGlobals->UpdateInitGasGuage();
+    // The entry points the reading through the code looks for, read from the
+    // file's dynamic symbols: a module that is not one of the game's (no
+    // "GetDLLVersion") is refused and reported as that reading refuses it,
+    // and one without "GetLoadInfo" lists nothing, as there; none of its
+    // code runs.
+    std::vector<bool> exported;
+    if (!plat::FindExportedSymbols(plat::ModuleFileName(module), {cVersionExport, cLoadInfoExport}, exported, why)
+        || !exported[0]) {
+        plat::ReleaseModule(module);
+        CDxSound::dsprintf("%s is not one of the game's modules (%s); left out", dllName,
+            why.empty() ? "no \"GetDLLVersion\"" : why.c_str());
+        WarnSkippedModule(eErrIncompatibleVersion, dllName);
+        return true;
+    }
+    if (!exported[1]) {
+        plat::ReleaseModule(module);
+        return true;
+    }
     // The list goes as "GetLoadInfo" lets it go: the module waits, loaded,
     // for the end of the program.
     std::unique_ptr<XLibraryList> list(new XLibraryListSmall(module, nullptr));

@@ -30,6 +30,7 @@
 #include "Platform/Draw/FaceMemory.h"
 #include "Platform/Draw/GdiObjects.h"
 #include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/FileAccess.h"
 #include "Platform/System/DebugOutput.h"
 #include "Platform/System/TextCase.h"
 
@@ -191,7 +192,7 @@ public:
     {
         ReadMemory();
         const FaceName* known = KnownFace(face);
-        Search& search = m_Found[std::tuple<std::string, bool, bool>{known != nullptr ? known->name : "", bold, italic}];
+        Search& search = m_Found[Key(face, bold, italic)];
         bool matched = false;
         while (search.files.size() <= n && search.nextStep < kSteps) {
             if (!Config()) {
@@ -221,8 +222,30 @@ public:
         return true;
     }
 
+    // A file the memory gave gives no face (any file can be named there,
+    // and a font can be replaced by another file while the folders keep
+    // their times): the face's search starts again from fontconfig, and
+    // what it answers is remembered anew. True when the search was the
+    // memory's and starts again; the caller then asks from candidate 0.
+    bool ForgetRemembered(const std::string& face, bool bold, bool italic)
+    {
+        const auto found = m_Found.find(Key(face, bold, italic));
+        if (found == m_Found.end() || !found->second.remembered)
+            return false;
+        Log("Fonts: a remembered file of \"" + face + "\" gives no face; asking fontconfig\n");
+        found->second = Search();
+        return true;
+    }
+
 private:
     static constexpr int kSteps = facememory::kSteps;
+
+    // The search of a game face and style: unknown faces share one.
+    static std::tuple<std::string, bool, bool> Key(const std::string& face, bool bold, bool italic)
+    {
+        const FaceName* known = KnownFace(face);
+        return {known != nullptr ? known->name : "", bold, italic};
+    }
 
     bool Config()
     {
@@ -251,26 +274,17 @@ private:
             Search& search = m_Found[std::tuple<std::string, bool, bool>{s.face, s.bold, s.italic}];
             search.files = s.files;
             search.nextStep = s.nextStep;
+            search.remembered = true;
         }
     }
 
-    // A file's bytes, up to the memory's bound.
+    // A file's bytes, one past the memory's bound (which the reader then
+    // refuses). Only a regular file is read, and nothing waits: a named
+    // pipe or a device in its place is refused before a byte is read.
     static bool ReadLimited(const std::string& path, std::string& text, std::string& why)
     {
-        FILE* in = std::fopen(path.c_str(), "rb");
-        if (in == nullptr) {
-            why = "\"" + path + "\" cannot be opened (" + std::strerror(errno) + ")";
-            return false;
-        }
-        text.clear();
-        char buffer[16384];
-        size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0 && text.size() <= facememory::kMaxBytes)
-            text.append(buffer, got);
-        const bool failed = std::ferror(in) != 0;
-        std::fclose(in);
-        if (failed) {
-            why = "\"" + path + "\" cannot be read";
+        if (!ReadRegularNativeFile(path, facememory::kMaxBytes + 1, text)) {
+            why = "\"" + path + "\" is not a regular file that can be read";
             return false;
         }
         return true;
@@ -301,7 +315,10 @@ private:
         }
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(s_MemoryFile).parent_path(), ignored);
-        const AtomicWriteResult written = WriteFileAtomic(s_MemoryFile, facememory::Format(memory));
+        // The memory is the game's alone: a link or a special file in its
+        // place is replaced, never written through.
+        const AtomicWriteResult written =
+            WriteFileAtomic(s_MemoryFile, facememory::Format(memory), NewFileAccess::Everyone, TargetLinks::Replace);
         if (!written.Ok())
             Log("Fonts: the remembered faces cannot be written to \"" + s_MemoryFile + "\": " + written.Reason() + "\n");
     }
@@ -401,6 +418,7 @@ private:
     struct Search {
         std::vector<FaceFile> files;
         int nextStep = 0;
+        bool remembered = false; // taken from the memory file
     };
     FcConfig* m_Config = nullptr;
     bool m_MemoryRead = false;
@@ -470,6 +488,11 @@ public:
             return it->second;
         if (!Library())
             return nullptr;
+        // Only a regular file is opened: a named pipe would stop the program
+        // in the open, and a folder or device gives no face.
+        std::error_code kind;
+        if (!std::filesystem::is_regular_file(file.path, kind))
+            return nullptr;
         auto sized = std::make_shared<SizedFace>();
         sized->file = file.path;
         if (FT_New_Face(m_Library, file.path.c_str(), file.index, &sized->face) != 0) {
@@ -510,6 +533,11 @@ public:
     }
 
     void ForgetSearches() { m_Finder.Forget(); }
+
+    bool ForgetRemembered(const std::string& face, bool bold, bool italic)
+    {
+        return m_Finder.ForgetRemembered(face, bold, italic);
+    }
 
     FontObject* Stock()
     {
@@ -692,10 +720,13 @@ FontHandle CreateTextFont(const FontSpec& spec)
         return nullptr;
     const bool bold = spec.weight >= 600;
     FaceFile file;
-    for (size_t n = 0; Fonts().Candidate(spec.face, bold, spec.italic, n, file); ++n) {
+    size_t n = 0;
+    while (Fonts().Candidate(spec.face, bold, spec.italic, n, file)) {
         std::shared_ptr<SizedFace> face = Fonts().Face(file, height);
-        if (face == nullptr)
+        if (face == nullptr) {
+            n = Fonts().ForgetRemembered(spec.face, bold, spec.italic) ? 0 : n + 1;
             continue;
+        }
         auto font = std::make_unique<FontObject>();
         font->face = std::move(face);
         font->underline = spec.underline;

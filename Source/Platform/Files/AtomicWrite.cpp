@@ -175,19 +175,30 @@ bool FollowLinks(const std::string& nativePath, std::string& target)
 }
 
 AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::span<const uint8_t> bytes,
-    NewFileAccess access)
+    NewFileAccess access, TargetLinks links)
 {
     const AtomicWriteFault fault = TakeFault();
     AtomicWriteResult result;
-    if (!FollowLinks(nativePath, result.target)) {
+    struct stat st{};
+    bool exists = false;
+    if (links == TargetLinks::Replace) {
+        // The entry itself, never what a link names: the rename below
+        // replaces a link or a special file by the new file.
         result.target = nativePath;
-        return Failed(std::move(result), AtomicWriteStep::Links, ELOOP);
+        const bool present = lstat(nativePath.c_str(), &st) == 0;
+        if (present && S_ISDIR(st.st_mode))
+            return Failed(std::move(result), AtomicWriteStep::NotAFile, 0);
+        exists = present && S_ISREG(st.st_mode);
+    } else {
+        if (!FollowLinks(nativePath, result.target)) {
+            result.target = nativePath;
+            return Failed(std::move(result), AtomicWriteStep::Links, ELOOP);
+        }
+        exists = stat(result.target.c_str(), &st) == 0;
+        if (exists && !S_ISREG(st.st_mode))
+            return Failed(std::move(result), AtomicWriteStep::NotAFile, 0);
     }
     const std::string& target = result.target;
-    struct stat st{};
-    const bool exists = stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode))
-        return Failed(std::move(result), AtomicWriteStep::NotAFile, 0);
     const mode_t mode = exists ? st.st_mode & 07777
                                : (access == NewFileAccess::OwnerOnly ? 0600 : 0666 & ~ProcessUmask());
 
@@ -230,10 +241,11 @@ AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::span<const
     return result;
 }
 
-AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::string_view bytes, NewFileAccess access)
+AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::string_view bytes, NewFileAccess access,
+    TargetLinks links)
 {
     return WriteFileAtomic(nativePath, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-        access);
+        access, links);
 }
 
 void SetAtomicWriteFaultForTesting(const AtomicWriteFault& fault)

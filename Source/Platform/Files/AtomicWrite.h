@@ -13,8 +13,15 @@
 // of links, or a target that exists but is not a regular file (a folder in
 // its place), is refused before anything is written.
 //
+// A file that is the program's alone (a cache) is written with
+// TargetLinks::Replace instead: whatever stands at the path, a symbolic link
+// (dangling or not), a named pipe or another special file, is replaced by
+// the new regular file and nothing a link named is touched; only a folder
+// is refused.
+//
 // The new file keeps the permissions of the file it replaces; a file that
-// did not exist gets those the caller asks for.
+// did not exist (or a link or special file replaced) gets those the caller
+// asks for.
 //
 // Every failure names its step and the errno it ended with. A failed flush
 // of the folder comes after the rename: the new file is then in place but
@@ -53,12 +60,16 @@ struct AtomicWriteResult {
 // (as a plain open would), or only its owner.
 enum class NewFileAccess { Everyone, OwnerOnly };
 
+// What a symbolic link at the target means: the file it names is written
+// (the link stays), or the link itself is replaced by the new file.
+enum class TargetLinks { Follow, Replace };
+
 // Replaces the file at a native path with the bytes.
 AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::span<const uint8_t> bytes,
-    NewFileAccess access = NewFileAccess::Everyone);
+    NewFileAccess access = NewFileAccess::Everyone, TargetLinks links = TargetLinks::Follow);
 // The same for bytes held in a string.
 AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::string_view bytes,
-    NewFileAccess access = NewFileAccess::Everyone);
+    NewFileAccess access = NewFileAccess::Everyone, TargetLinks links = TargetLinks::Follow);
 
 // The file a native path finally names, symbolic links followed as above.
 // False for a loop of links.

@@ -10,6 +10,7 @@
 // inside the file.
 
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -21,5 +22,18 @@ namespace plat {
 // exceed its memory size. False, with the reason in `why`, otherwise.
 // All range arithmetic is done in 64 bits without overflow.
 bool CheckLoadableSharedObject(const std::string& path, std::string& why);
+
+// Which of `names` the shared object at `path` exports, read from the file
+// as the dynamic loader's symbol look-up finds them, without loading it
+// (none of its code runs): through the symbol hash table (GNU or System V)
+// of its dynamic segment, a defined global or weak function or object of
+// default or protected visibility. `exported[i]` answers for `names[i]`;
+// an object without a dynamic segment or hash table exports nothing. False,
+// with the reason in `why`, when the file fails the check above or its
+// dynamic table, hash table, symbols or names are not whole inside its
+// loadable segments. Every read is bounded by the file and every walk by
+// the number of symbols the file can hold.
+bool FindExportedSymbols(const std::string& path, const std::vector<std::string>& names,
+    std::vector<bool>& exported, std::string& why);
 
 } // namespace plat

@@ -19,10 +19,15 @@ namespace plat {
 
 bool ReadRegularFile(std::string_view path, size_t maxBytes, std::string& out)
 {
+    return ReadRegularNativeFile(NativePath(path), maxBytes, out);
+}
+
+bool ReadRegularNativeFile(const std::string& nativePath, size_t maxBytes, std::string& out)
+{
     out.clear();
     // Non-blocking, so a FIFO cannot stop the program in open or read; the
     // kind is taken from the open file itself.
-    const int fd = open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
     struct stat st{};

@@ -13,6 +13,8 @@ namespace plat {
 // FIFO, a device, a folder is refused before anything is read). False when
 // it cannot be read; a longer file is cut at `maxBytes`.
 bool ReadRegularFile(std::string_view path, size_t maxBytes, std::string& out);
+// The same for a native path (a file outside the game's folders).
+bool ReadRegularNativeFile(const std::string& nativePath, size_t maxBytes, std::string& out);
 
 // Replaces the file at a game path with the given bytes through the atomic
 // write (AtomicWrite.h), so a failed write leaves the previous file as it

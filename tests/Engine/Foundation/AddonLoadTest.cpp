@@ -26,6 +26,7 @@
 #include "Platform/Files/Module.h"
 #include "Platform/headless/HeadlessBackend.h"
 #include "World/DownloadArea.h"
+#include "Platform/Files/ElfCheck.h"
 #include "support/DamagedModules.h"
 #include "support/TestSandbox.h"
 
@@ -509,3 +510,143 @@ TEST_F(AddonLoadTest, AnAddonBuiltForItsKindIsWhereTheCatalogueLooks)
 }
 
 } // namespace
+
+// ---- modules that are not the game's, read without running them ----
+
+namespace {
+
+const fs::path cDeltaModule = fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "program" / "Resource" / "Voda" / "Delta.toy";
+
+// Whether the dynamic loader holds the file (loaded as code).
+bool LoadedAsCode(const fs::path& path)
+{
+    void* held = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (held != nullptr)
+        dlclose(held);
+    return held != nullptr;
+}
+
+// A copy of a module with one entry of its dynamic table changed.
+damaged_modules::Bytes WithDynamicEntry(damaged_modules::Bytes elf, int64_t tag, uint64_t value)
+{
+    namespace dm = damaged_modules;
+    for (int i = 0; i < dm::Header(elf).e_phnum; ++i) {
+        const ElfW(Phdr) ph = dm::ProgramHeader(elf, i);
+        if (ph.p_type != PT_DYNAMIC)
+            continue;
+        for (size_t at = ph.p_offset; at + sizeof(ElfW(Dyn)) <= ph.p_offset + ph.p_filesz; at += sizeof(ElfW(Dyn))) {
+            ElfW(Dyn) d {};
+            std::memcpy(&d, elf.data() + at, sizeof d);
+            if (d.d_tag == tag) {
+                d.d_un.d_val = value;
+                std::memcpy(elf.data() + at, &d, sizeof d);
+            }
+        }
+    }
+    return elf;
+}
+
+} // namespace
+
+TEST_F(AddonLoadTest, ExportedSymbolsAreReadFromTheFileWithoutLoadingIt)
+{
+    namespace dm = damaged_modules;
+    const std::vector<std::string> names = {"GetDLLVersion", "GetLoadInfo", "GetSprite", "GetFilmstrip",
+        "FixtureUnexported", "StrayAnswer", "GetDLLVersio", "GetDLLVersionX", ""};
+    const fs::path alpha = sandbox.Program() / "Alpha.so";
+    const fs::path stray = sandbox.Program() / "Stray.so";
+    fs::copy_file(cAddonDir / "Alpha.toy", alpha);
+    fs::copy_file(cAddonDir / "Stray.so", stray);
+    const struct {
+        fs::path file;
+        std::vector<bool> exported;
+    } modules[] = {
+        {alpha, {true, true, true, true, false, false, false, false, false}},
+        {stray, {false, false, false, false, false, true, false, false, false}},
+    };
+    for (const auto& m : modules) {
+        SCOPED_TRACE(m.file.string());
+        std::vector<bool> exported;
+        std::string why;
+        ASSERT_TRUE(plat::FindExportedSymbols(m.file.string(), names, exported, why)) << why;
+        EXPECT_EQ(exported, m.exported);
+        EXPECT_FALSE(LoadedAsCode(m.file));
+    }
+
+    // Damaged tables: refused with a reason, or (a table of names too short
+    // for any) nothing exported; never a read outside the file.
+    const dm::Bytes good = dm::ReadFile(alpha);
+    const struct {
+        const char* what;
+        dm::Bytes bytes;
+        bool read;
+    } damaged[] = {
+        {"hash table past the segments", WithDynamicEntry(good, DT_GNU_HASH, 0xFFFFFFFFFFFF0000ull), false},
+        {"symbols past the segments", WithDynamicEntry(good, DT_SYMTAB, 0x7FFFFFFFFFFFFFF0ull), false},
+        {"names past the segments", WithDynamicEntry(good, DT_STRTAB, 0xFFFFFFFFFFFFFFF8ull), false},
+        {"no room for names", WithDynamicEntry(good, DT_STRSZ, 0), true},
+        {"symbols of another size", WithDynamicEntry(good, DT_SYMENT, 7), false},
+        {"cut inside the code", dm::Bytes(good.begin(), good.begin() + std::ptrdiff_t(dm::ElfEnd(good) / 2)), false},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        const fs::path file = sandbox.Program() / (std::string(d.what) + ".so");
+        dm::WriteFile(file, d.bytes);
+        std::vector<bool> exported;
+        std::string why;
+        EXPECT_EQ(plat::FindExportedSymbols(file.string(), names, exported, why), d.read) << why;
+        EXPECT_EQ(why.empty(), d.read);
+        EXPECT_EQ(exported, std::vector<bool>(names.size(), false));
+    }
+}
+
+// A shared object without "GetDLLVersion" carrying a real item's pack (with
+// the mark of the catalogue's reading from resources) is refused and warned
+// about at the scan, as the reading through the code refuses a stray
+// library, and none of its code runs; asked for again, it is not warned
+// about twice.
+TEST_F(AddonLoadTest, AForeignModuleCarryingAnItemsPackIsRefusedAtTheScanWithoutRunningIt)
+{
+    const fs::path rogue = sandbox.Program() / "Resource" / "Voda" / "Rogue.toy";
+    fs::create_directories(rogue.parent_path());
+    ASSERT_EQ(damaged_modules::WriteForeignModuleWithPack(cAddonDir / "Stray.so", cDeltaModule, rogue), "");
+    Install("Beta.toy", "Voda");
+
+    ASSERT_NO_THROW(DownloadInfo::LoadAll());
+    EXPECT_EQ(ClassIDs(DownloadInfo::GetToyInfo()), (std::vector<int16_t>{10021, 10020}));
+    ASSERT_EQ(backend->MessageBoxLog().size(), 1u);
+    EXPECT_NE(backend->MessageBoxLog()[0].text.find("Rogue.toy"), std::string::npos);
+    EXPECT_EQ(XApex::theirError, eErrNone);
+    EXPECT_FALSE(LoadedAsCode(rogue));
+
+    ASSERT_NO_THROW(XDownload::GetLoadInfoFromDLL(DownloadInfo::GetToyInfo(), eLoadType_Voda, "\\Resource\\Voda\\Rogue.toy"));
+    EXPECT_EQ(DownloadInfo::GetToyInfo().GetSize(), 2);
+    EXPECT_EQ(backend->MessageBoxLog().size(), 1u);
+    EXPECT_FALSE(LoadedAsCode(rogue));
+}
+
+// A catalogued module replaced on disk by one that is not the game's: making
+// its item raises error 10 inside DLLNew; the way that may leave an item out
+// tells the player once and gives nothing, and the game goes on.
+TEST_F(AddonLoadTest, AnItemWhoseModuleFailsIsToldAndLeftOut)
+{
+    const fs::path swap = sandbox.Program() / "Resource" / "Voda" / "Swap.toy";
+    fs::create_directories(swap.parent_path());
+    fs::copy_file(cDeltaModule, swap);
+    DownloadInfo::LoadAll();
+    ASSERT_NE(ToyRecord(10050), nullptr);
+    ASSERT_EQ(damaged_modules::WriteForeignModuleWithPack(cAddonDir / "Stray.so", cDeltaModule, swap), "");
+    backend->ClearLogs();
+
+    for (int tries = 0; tries < 2; ++tries) {
+        XDownload* made = nullptr;
+        ASSERT_NO_THROW(made = XDownload::DLLNewOrTell(eLoadType_Voda, "\\Resource\\Voda\\Swap.toy", 0));
+        EXPECT_EQ(made, nullptr);
+        EXPECT_EQ(XApex::theirError, eErrNone);
+    }
+    ASSERT_EQ(backend->MessageBoxLog().size(), 1u) << "told once for the file";
+    EXPECT_NE(backend->MessageBoxLog()[0].text.find("Swap.toy"), std::string::npos);
+    // The plain way still raises the loader's error, as before.
+    EXPECT_THROW(XDownload::DLLNew(eLoadType_Voda, "\\Resource\\Voda\\Swap.toy", 0), ErrorType);
+    XApex::ClearError();
+}

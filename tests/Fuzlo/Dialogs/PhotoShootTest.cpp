@@ -10,7 +10,9 @@
 #include "Foundation/CDlgGlobals.h"
 #include "Graphics/DibUtil.h"
 #include "Objects/ObjectTypes.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/Widgets/Dialog.h"
+#include "Platform/Widgets/FileDialog.h"
 #include "Platform/WindowSystem/WindowClass.h"
 #include "OptionsFixture.h"
 #include "World/DownloadArea.h"
@@ -469,6 +471,46 @@ TEST_F(PhotoRoomTest, AGroupPhotoPutInTwoOfThreeBooksAddsACaptionedPageToEachAnd
         EXPECT_TRUE(std::filesystem::exists(books / name / (std::string(name) + " - 1.bmp"))) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(books / "Bo" / "Bo.babybook"));
+}
+
+} // namespace
+
+// ---- the folder the save dialog shows ----
+
+namespace {
+
+// With a player data folder set, the save dialog opens on, and names, the
+// data folder's "BabyPix", where the photo is written; the program folder's
+// is neither shown nor written.
+TEST_F(PhotoShootTest, TheSaveDialogShowsTheFolderThePhotoGoesTo)
+{
+    const std::filesystem::path data = m_Sandbox.Root() / "player-data";
+    plat::SetPlayerDataFolder(data.string());
+    std::string error;
+    ASSERT_TRUE(plat::PreparePlayerDataFolder(error)) << error;
+    BabyPhotos& photos = *g_ShlGlobals->get_baby_photo_engine();
+    m_Sandbox.Write("shot.bmp", SolidBmp(40, 30, plat::ColorQuad{0, 0, 255, 0}));
+    photos.m_Picture = OpenDIB((m_Sandbox.Program() / "shot.bmp").c_str());
+    ASSERT_NE(photos.m_Picture, nullptr);
+    plat::WindowHandle window = plat::CreateModelessDialog(plat::ProgramModule(), photo_dialog::Id,
+                                                           g_ShlGlobals->m_hMainWindow, BabyPhotos::PhotoDlgProc, 1);
+    ASSERT_NE(window, nullptr);
+    m_Backend->ClearLogs();
+    m_Backend->QueueDialogAnswer({{}, plat::kIdOk});
+    plat::SendDialogMessage(window, plat::msg::Command, photo_dialog::Save, 0);
+    plat::SetPlayerDataFolder("");
+
+    const plat::DialogRecord* chooser = nullptr;
+    for (const auto& record : m_Backend->DialogLog())
+        if (record.id == plat::kSaveFileDialogId)
+            chooser = &record;
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->title, "Select Photo Destination");
+    EXPECT_EQ(chooser->texts.at(plat::kFileFolderLabel), (data / "BabyPix").string());
+    EXPECT_EQ(chooser->texts.at(plat::kFileNameBox), "cubbit0.bmp");
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / "BabyPix" / "cubbit0.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(m_Sandbox.Program() / "BabyPix" / "cubbit0.bmp"));
+    EXPECT_EQ(photos.m_Window, nullptr);
 }
 
 } // namespace

@@ -898,3 +898,38 @@ TEST_F(HostSaveTest, ADamagedLookInAToysRecordIsLeftOut)
         }
     }
 }
+
+// ---- an item whose module fails ----
+
+#include "Platform/headless/HeadlessBackend.h"
+#include "support/DamagedModules.h"
+
+namespace {
+
+// A saved item whose module was replaced by one that is not the game's
+// (making it raises the loader's error 10): the player is told once, the
+// item is left out, and the rest of the room comes back; nothing ends.
+TEST_F(HostSaveTest, ASavedItemWhoseModuleFailsIsToldAndTheRestOfTheRoomComesBack)
+{
+    Put(cHamper, 0, m_Room, XPoint(300, 200));
+    const int16_t block = Put(cSavedBlocks, 0, m_Room, XPoint(100, 100))->GetSessionID();
+    m_Room->save_contained_sprites(true);
+    ASSERT_EQ(Saved("Room").size(), 2u);
+    ClearRoom();
+    XLibraryList::s_FreeDLLs();
+    const fs::path hamper = m_Sandbox.Program() / "Resource" / "Voda" / "Hamper.toy";
+    ASSERT_EQ(damaged_modules::WriteForeignModuleWithPack(
+                  fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "addons" / "Stray.so", cModules / "Hamper.toy", hamper),
+        "");
+    const auto& boxes = dynamic_cast<plat::HeadlessBackend&>(plat::CurrentBackend()).MessageBoxLog();
+    const size_t shown = boxes.size();
+
+    ASSERT_NO_THROW(m_Room->load_contained_sprites());
+    ASSERT_EQ(InRoom<ToySprite>().size(), 1u);
+    EXPECT_EQ(InRoom<ToySprite>()[0]->GetSessionID(), block);
+    ASSERT_EQ(boxes.size(), shown + 1);
+    EXPECT_NE(boxes.back().text.find("Hamper.toy"), std::string::npos);
+    EXPECT_EQ(XApex::theirError, eErrNone);
+}
+
+} // namespace

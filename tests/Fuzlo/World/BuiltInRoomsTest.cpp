@@ -1135,3 +1135,51 @@ TEST_F(RoomModulesTest, TheNurseryModulesRoomIsFurnishedOnEntry)
 }
 
 } // namespace
+
+// ---- a fill toy whose module is not the game's ----
+
+#include "Platform/headless/HeadlessBackend.h"
+#include "support/DamagedModules.h"
+
+namespace {
+
+// A first fill's toy whose module is a shared object that is not the
+// game's, carrying the toy's own pack: replaced after the scan, making it
+// fails (error 10) and the player is told once; found by the scan, it is
+// refused there without running its code. Either way the other toys come
+// and nothing ends.
+TEST_F(BuiltInRoomsTest, AFillToyWhoseModuleIsNotTheGamesIsToldAndLeftOut)
+{
+    InstallFillToys({"Stuffed Man", "Brown Rag Doll", "Skycush", "Snowcush"});
+    const fs::path voda = m_Sandbox.Program() / "Resource" / "Voda";
+    const fs::path pack = m_Sandbox.Root() / "Skycush-pack.toy";
+    fs::copy_file(voda / "Skycush.toy", pack);
+    ASSERT_EQ(damaged_modules::WriteForeignModuleWithPack(
+                  fs::path(CUBBIT_FIXTURE_MODULE_DIR) / "addons" / "Stray.so", pack, voda / "Skycush.toy"),
+        "");
+    const auto& boxes = dynamic_cast<plat::HeadlessBackend&>(plat::CurrentBackend()).MessageBoxLog();
+    const size_t shown = boxes.size();
+    const std::vector<PlacedToy> rest = {
+        {"Stuffed Man", XPoint(793, 607)}, {"Brown Rag Doll", XPoint(562, 458)}, {"Snowcush", XPoint(268, 616)}};
+
+    Area_Attic* attic = nullptr;
+    ASSERT_NO_THROW(attic = MakeRoom<Area_Attic>("Attic"));
+    EXPECT_EQ(Toys(*attic), rest);
+    ASSERT_EQ(boxes.size(), shown + 1);
+    EXPECT_NE(boxes.back().text.find("Skycush.toy"), std::string::npos);
+    EXPECT_EQ(XApex::theirError, eErrNone);
+
+    // Scanned again: refused at the scan, not listed; the same file is not
+    // told of twice.
+    DownloadInfo::LoadAll();
+    EXPECT_EQ(DownloadInfo::GetToyInfo().GetSize(), 3);
+    ASSERT_NO_THROW(attic = MakeRoom<Area_Attic>("Attic Two"));
+    EXPECT_EQ(Toys(*attic), rest);
+    EXPECT_EQ(boxes.size(), shown + 1);
+    void* held = dlopen((voda / "Skycush.toy").c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_EQ(held, nullptr) << "loaded at the scan";
+    if (held != nullptr)
+        dlclose(held);
+}
+
+} // namespace

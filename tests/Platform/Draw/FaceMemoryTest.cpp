@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -354,6 +356,98 @@ TEST_F(RememberedFaces, AFailedWriteOnlyCostsTheNextStartALoad)
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(Files(loads), fontconfig);
     EXPECT_EQ(loads, 0);
+}
+
+// Whatever stands at the memory's place is only read when it is a regular
+// file (a named pipe there once stopped every start for good), and is
+// replaced by the new memory, never written through: a link to a player's
+// file once turned that file into the memory's text.
+TEST_F(RememberedFaces, APipeOrALinkInTheMemorysPlaceIsReplacedAndNothingElseIsTouched)
+{
+    const fs::path precious = m_Root.string() + "-precious.baby";
+    const fs::path nowhere = m_Root.string() + "-nowhere";
+    const std::string kept = "a saved baby, not a memory";
+    const struct {
+        const char* what;
+        std::function<void()> place;
+    } cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(Memory().c_str(), 0600), 0); }},
+        {"a link to a player's file", [&] { fs::create_symlink(precious, Memory()); }},
+        {"a dangling link", [&] { fs::create_symlink(nowhere, Memory()); }},
+        {"a link to a pipe",
+         [&] {
+             ASSERT_EQ(::mkfifo(nowhere.c_str(), 0600), 0);
+             fs::create_symlink(nowhere, Memory());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        std::ofstream(precious, std::ios::trunc) << kept;
+        fs::remove(nowhere);
+        fs::create_directories(Memory().parent_path());
+        c.place();
+        const std::vector<std::string> fontconfig = FontconfigFiles();
+        int loads = 0;
+        EXPECT_EQ(Files(loads), fontconfig);
+        EXPECT_EQ(loads, 1);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Memory()))) << "the memory did not replace the entry";
+        std::ifstream in(precious);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+        const fs::file_status nowhereStatus = fs::symlink_status(nowhere);
+        EXPECT_TRUE(!fs::exists(nowhereStatus) || fs::is_fifo(nowhereStatus)) << "written through the link";
+        // The memory written in its place is taken by the next start.
+        EXPECT_EQ(Files(loads), fontconfig);
+        EXPECT_EQ(loads, 0);
+    }
+    fs::remove(precious);
+    fs::remove(nowhere);
+}
+
+// A remembered file that gives no face (any regular file can be named, and
+// a font can be replaced while the folders keep their times) sends that face
+// to fontconfig, and the memory is written anew; before, the face had no
+// font at every start while the system stayed the same.
+TEST_F(RememberedFaces, ARememberedFileThatIsNoFontIsAskedOfFontconfigAgain)
+{
+    const fs::path junk = m_Root.string() + "-junk";
+    const std::string serif = (m_Root / "fonts" / "Serif.ttf").string();
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a text file", "not a font at all\n"},
+        {"an empty file", ""},
+        {"a font cut short", [&] {
+             std::ifstream in(serif, std::ios::binary);
+             std::string head(200, '\0');
+             in.read(head.data(), std::streamsize(head.size()));
+             return head;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        fs::remove_all(junk);
+        fs::create_directories(junk);
+        const fs::path named = junk / "Serif.ttf";
+        std::ofstream(named, std::ios::binary) << c.bytes;
+        int loads = 0;
+        const std::vector<std::string> first = Files(loads);
+        ASSERT_EQ(loads, 1);
+        ASSERT_EQ(first[8], serif);
+        EditMemory(serif, named.string());
+        Files(loads);
+        EXPECT_EQ(loads, 1) << "the file that is no font was not sent to fontconfig";
+        EXPECT_EQ(Files(loads), first);
+        EXPECT_EQ(loads, 0) << "the memory was not written anew";
+        std::ifstream in(Memory());
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(text.find(named.string()), std::string::npos);
+    }
+    fs::remove_all(junk);
 }
 
 } // namespace

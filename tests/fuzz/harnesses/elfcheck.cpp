@@ -1,8 +1,12 @@
 // Code modules checked before the dynamic loader opens them: the input is a
 // module file in the add-ons' folder, checked as the module loader checks
-// it; only modules the check accepts are opened as code (and released).
+// it, and its exported entry points read from the file as the catalogue's
+// reading from resources reads them (every read bounded by the file: a
+// refusal must give its reason); only modules the check accepts are opened
+// as code (and released).
 
 #include <string>
+#include <vector>
 
 #include "FuzzHarness.h"
 #include "Platform/Files/ElfCheck.h"
@@ -16,6 +20,10 @@ CUBBIT_FUZZ_HARNESS(elfcheck)
     const std::string relative = "Resource/Voda/fuzz" + std::to_string(s_Count++ % 2) + ".toy";
     fuzz::WriteProgramFile(relative, std::string_view(reinterpret_cast<const char*>(data), size));
     std::string why;
+    std::vector<bool> exported;
+    if (!plat::FindExportedSymbols(fuzz::ProgramPath(relative), {"GetDLLVersion", "GetLoadInfo", "GetSprite"},
+            exported, why) && why.empty())
+        __builtin_trap(); // a refusal without a reason
     if (!plat::CheckLoadableSharedObject(fuzz::ProgramPath(relative), why))
         return;
     if (plat::ModuleHandle module = plat::LoadModule(fuzz::ProgramPath(relative)))

@@ -9,58 +9,8 @@
 #include "FuzzHarness.h"
 #include "Platform/Files/Module.h"
 #include "Platform/Files/ResourcePack.h"
-#include "Platform/Input/Cursor.h"
+#include "ResourceUse.h"
 
-namespace {
-
-plat::ResName NameOf(const plat::ResKey& key)
-{
-    return key.isText ? plat::ResName::Text(key.text.c_str()) : plat::ResName::Number(int(key.number));
-}
-
-void Use(plat::ModuleHandle module, const plat::ResourceObject& entry)
-{
-    plat::ResourceHandle found = plat::FindModuleResource(module, NameOf(entry.type), NameOf(entry.name));
-    if (found == nullptr)
-        return;
-    const void* bytes = plat::ResourceData(module, found);
-    const uint32_t size = plat::ResourceSize(module, found);
-    std::string error;
-    if (entry.type.isText)
-        return;
-    switch (int(entry.type.number)) {
-    case plat::rt::String: {
-        char buffer[64];
-        if (!entry.name.isText)
-            plat::LoadModuleString(module, int(entry.name.number), buffer, int(sizeof buffer));
-        break;
-    }
-    case plat::rt::Menu: {
-        plat::MenuTemplate menu;
-        plat::DecodeMenu(bytes, size, menu, error);
-        break;
-    }
-    case plat::rt::Accelerator: {
-        std::vector<plat::AcceleratorTemplate> table;
-        plat::DecodeAccelerators(bytes, size, table, error);
-        break;
-    }
-    case plat::rt::Dialog: {
-        plat::DialogTemplate dialog;
-        plat::DecodeDialog(bytes, size, dialog, error);
-        break;
-    }
-    case plat::rt::Cursor: {
-        if (!entry.name.isText)
-            plat::LoadModuleCursor(module, int(entry.name.number));
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-} // namespace
 
 CUBBIT_FUZZ_HARNESS(respack)
 {
@@ -81,7 +31,7 @@ CUBBIT_FUZZ_HARNESS(respack)
     plat::ResourcePack pack;
     if (plat::ReadPackFromFile(path, bytes, error) == plat::PackFile::Found && pack.Parse(std::move(bytes), error)) {
         for (const plat::ResourceObject& entry : pack.Entries())
-            Use(module, entry);
+            fuzz::UseResource(module, entry);
     }
     plat::ReleaseModule(module);
 }
