@@ -856,3 +856,40 @@ TEST_F(KitchenFeedingTest, TheSpoonDippedInAJarTakesASpoonfulThatFeedsTheBabyInT
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
+
+// A bath undresses the baby, and nothing dresses it again by itself: its
+// garments come off into the dressing room, where they lie loose for the
+// player to put back on, and the baby stays bare in the water.
+TEST_F(ShippedRoomsPlayTest, ABathedBabysGarmentsLieLooseInTheRoomAndItStaysBare)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ASSERT_NO_FATAL_FAILURE(GoTo(*baby, "Garbstow"));
+    auto* room = dynamic_cast<Area_Garbstow*>(&g_Oberon.GetHere());
+    ASSERT_NE(room, nullptr);
+    auto* tub = dynamic_cast<Sprite_Sudsvat_X1*>(room->GetBathTub());
+    ASSERT_NE(tub, nullptr);
+    Clothing& clothes = baby->GetFuzloInfo()->GetClothing();
+    const int worn = clothes.GetNumItems();
+    ASSERT_GT(worn, 0);
+    const auto garmentsHere = [] {
+        std::vector<ToySprite*> found;
+        zqvector<ZuraSprite*> here;
+        g_Oberon.GetHere().GetHostList(here, Match(), 0);
+        for (int i = 0; i < here.GetSize(); ++i)
+            if (auto* toy = dynamic_cast<ToySprite*>(here[i]);
+                toy != nullptr && !toy->GetShouldIBeDeleted() &&
+                std::strncmp(toy->GetLoadInfo().itsDLLName, "\\Resource\\Clothes\\", 18) == 0)
+                found.push_back(toy);
+        return found;
+    };
+    const size_t before = garmentsHere().size();
+    const XPoint seat = tub->GetSitAlignPoint();
+    ASSERT_NO_FATAL_FAILURE(CarryTheBabyAndLetGo(*baby, [&] { return Location(*baby); }, XPoint(seat.x, seat.y - 100)));
+    ASSERT_TRUE(RunUntil([&] { return baby->GetCurState() == eBabyState_Sudsvat; }, 14 * 20)) << "bathing";
+    RunFrames(14 * 5);
+    EXPECT_EQ(clothes.GetNumItems(), 0) << "undressed in the water";
+    EXPECT_EQ(garmentsHere().size(), before + static_cast<size_t>(worn)) << "the garments lie in the room";
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
