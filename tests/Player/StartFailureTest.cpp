@@ -262,22 +262,25 @@ TEST_F(StartFailureTest, ASecondCopyOnTheSameSettingsEndsWhateverItsRuntimeFolde
     Kill(first);
 }
 
-// An option of no start mode ends the program before anything starts: the
-// usage on standard error, exit code 2, no window. The forms the game
-// defines still start it, a lone "/s" among them (the normal game).
-TEST_F(StartFailureTest, AnOptionOfNoStartModeIsRefusedWithTheUsageAndExitCodeTwo)
+// An option of no start mode starts the game normally, as the command
+// line's rules have it: its window shows, and one line on standard error
+// names the option, with no usage after it. A lone "/s" starts the normal
+// game too, with its own notice.
+TEST_F(StartFailureTest, AnOptionOfNoStartModeStartsTheNormalGameWithAOneLineNotice)
 {
-    const std::vector<std::vector<std::string>> refused = {{"--bogus"}, {"/x"}, {"-q", "extra"}, {"--help", "extra"}};
-    for (const std::vector<std::string>& args : refused) {
+    const std::vector<std::vector<std::string>> others = {{"--bogus"}, {"-q", "extra"}, {"--help", "extra"}};
+    for (const std::vector<std::string>& args : others) {
         SCOPED_TRACE(args.front());
-        pid_t child = Start("refused", "config", (m_Root / "runtime").string(), 0, args);
-        EXPECT_EQ(WaitForExit(child, 20000), 2);
-        const std::string said = ErrorText("refused");
-        EXPECT_NE(said.find("Cubbit: unknown option \"" + args.front() + "\""), std::string::npos) << said;
-        EXPECT_NE(said.find("Usage: cubbit"), std::string::npos) << said;
-        EXPECT_TRUE(WindowsNamed("Cubbit").empty());
+        pid_t child = Start("other", "config", (m_Root / "runtime").string(), 60000, args);
+        EXPECT_TRUE(WaitFor([&] { return !WindowsNamed("Cubbit").empty(); }, 60000)) << ErrorText("other");
+        Kill(child);
+        const std::string said = ErrorText("other");
+        EXPECT_NE(said.find("Cubbit: unknown option \"" + args.front() + "\": starting the game normally"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("Usage: cubbit"), std::string::npos) << said;
+        EXPECT_TRUE(WaitFor([&] { return WindowsNamed("Cubbit").empty(); }, 20000));
     }
-    EXPECT_FALSE(fs::exists(m_Root / "config" / "data" / "cubbit")) << "the refused start made the player's folder";
 
     pid_t normal = Start("normal", "config", (m_Root / "runtime").string(), 60000, {"/s"});
     EXPECT_TRUE(WaitFor([&] { return !WindowsNamed("Cubbit").empty(); }, 60000));

@@ -185,14 +185,27 @@ void DrawPaletteSwatches(plat::DcHandle dc, int cell, int left, int top)
         }
 }
 
+namespace {
+// The naming dialogs' refusals of a name that cannot name a baby's file,
+// as error codes (their texts are strings 5599 + code): a name of dots
+// alone, and one too long or holding a control character.
+constexpr auto cErrDotsOnlyName = static_cast<ErrorType>(109);
+constexpr auto cErrUnfileableName = static_cast<ErrorType>(110);
+} // namespace
+
 bool ValidatePetName(plat::WindowHandle, int excludedIndex)
 {
     g_PetNameBuffer[cNameBufferSize - 1] = 0;
     XSystem::StripTrailingBlanksAndNonLegalChars(g_PetNameBuffer);
     const size_t length = std::strlen(g_PetNameBuffer);
     ErrorType refusal = eErrNone;
-    if (length == 0 || !IsSafeBabyFileName(g_PetNameBuffer)) {
+    // Each refusal says what is wrong with the name.
+    if (length == 0) {
         refusal = eErrEmptyName;
+    } else if (std::strspn(g_PetNameBuffer, ".") == length) {
+        refusal = cErrDotsOnlyName;
+    } else if (!IsSafeBabyFileName(g_PetNameBuffer)) {
+        refusal = cErrUnfileableName;
     } else {
         const auto& adopted = FuzloInfo::s_AdoptedPetLoadInfo;
         for (int32_t i = 0; i < adopted.GetSize() && refusal == eErrNone; ++i) {

@@ -23,9 +23,11 @@ bool IsSafeBabyFileName(std::string_view name)
 {
     if (name.empty() || name.size() > cMaxBabyFileNameLength)
         return false;
-    // "..", and a name of dots only ("." would make the hidden "..baby" and
-    // a baby book at the root of the books' folder).
-    if (name.find("..") != std::string_view::npos || name.find_first_not_of('.') == std::string_view::npos)
+    // A name of dots only ("." would make the hidden "..baby" and a baby
+    // book at the root of the books' folder, ".." a step out of it). Dots
+    // inside a name ("Mr..Fluffy") stay in one path part: the separators
+    // are refused below.
+    if (name.find_first_not_of('.') == std::string_view::npos)
         return false;
     for (char c : name) {
         const auto u = static_cast<unsigned char>(c);

@@ -15,7 +15,7 @@ extern const char* const c_AdoptedBabyFolder;
 constexpr size_t cMaxBabyFileNameLength = 250;
 
 // Whether the name can name a baby's file: not empty, not dots only, no
-// path separators ('\' or '/'), no "..", no control characters, at most
+// path separators ('\' or '/'), no control characters, at most
 // cMaxBabyFileNameLength bytes.
 bool IsSafeBabyFileName(std::string_view name);
 

@@ -139,14 +139,13 @@ int main(int argc, char** argv)
 {
     if (AnswerInformationOption(argc, argv))
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-    // An option that starts no mode is refused before anything starts, as
-    // a mistyped one would otherwise start the game in a mode not asked for.
+    // Any other option starts the game normally, as the command line's
+    // rules have it; one line on the standard error says that it was not
+    // understood, for whoever typed it.
     const std::string commandLine = FuzloCommandLine(argc, argv);
-    if (const std::string unknown = UnknownCommandLineOption(commandLine); !unknown.empty()) {
-        std::fprintf(stderr, "Cubbit: unknown option \"%s\"\n", unknown.c_str());
-        std::fputs(cUsage, stderr);
-        return 2;
-    }
+    if (const std::string unknown = UnknownCommandLineOption(commandLine); !unknown.empty())
+        std::fprintf(stderr, "Cubbit: unknown option \"%s\": starting the game normally (cubbit --help lists the "
+                             "options)\n", unknown.c_str());
     InitStackTraceLibrary();
     plat::KeepFreedHeapMemory();
     // A malformed run limit is refused before anything starts.

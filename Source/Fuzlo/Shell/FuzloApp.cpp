@@ -203,8 +203,8 @@ FuzloApp::ECMDLine FuzloApp::ParseCommandLine(const char* commandLine) const
         return eCMDLine_FullScreen;
     // An 's' without a screen-saver window part (nothing after it, or a
     // space) starts the game normally; the terminal says so, since whoever
-    // typed it meant the screen saver. The program refuses other options
-    // before start-up (UnknownCommandLineOption).
+    // typed it meant the screen saver. Other options start it normally too,
+    // with a notice of their own before start-up (UnknownCommandLineOption).
     if (c == 's') {
         std::string option(text, std::min<size_t>(std::strcspn(text, " \t"), 200));
         for (char& ch : option) {

@@ -266,11 +266,11 @@ extern FuzloApp g_FuzloApp;
 std::string FuzloCommandLine(int argc, const char* const* argv);
 
 // The option of a command line (as FuzloCommandLine makes it) that names no
-// start mode: its first word, at most 200 characters, control characters
-// shown as '?'; empty when the line starts the game. A line that is no
-// option (empty, a file) and the options of the start modes (a '/' or '-'
-// then 's', 'f' or 'a', in any case) start it; ParseCommandLine tells which
-// mode.
+// start mode, for the notice that it starts the normal game: its first
+// word, at most 200 characters, control characters shown as '?'; empty for
+// a line that is no option (empty, a file) and for the options of the start
+// modes (a '/' or '-' then 's', 'f' or 'a', in any case), whose mode
+// ParseCommandLine tells.
 std::string UnknownCommandLineOption(const std::string& commandLine);
 
 // CUBBIT_RUN_MILLISECONDS: decimal digits only, 1 to 2^31 - 1. False for

@@ -156,6 +156,8 @@ TEST_F(DialogFrameTest, ValidatePetNameCleansThenRefusesEmptyUnsafeAndDuplicateN
         const char* warning; // the start of the warning's text, when refused
     };
     const char* empty = "You need to choose a name that has at least one character.";
+    const char* dots = "A name cannot be made of dots alone.";
+    const char* unfileable = "A name can have at most 250 characters and no control characters.";
     const char* taken = "You have already given that name to one of your Cubbit.";
     const Case cases[] = {
         {"Cid", -1, true, "Cid", nullptr},
@@ -167,9 +169,11 @@ TEST_F(DialogFrameTest, ValidatePetNameCleansThenRefusesEmptyUnsafeAndDuplicateN
         {"    ", -1, false, "", empty},
         {"", -1, false, "", empty},
         {"A/n\\n", -1, false, "Ann", taken},       // pasted separators are removed first
-        {"..", -1, false, "..", empty},            // would leave the babies' folder
-        {"x\x01y", -1, false, "x\x01y", empty},    // control characters cannot name a file
-        {std::string(255, 'z'), -1, false, std::string(255, 'z'), empty},
+        {"..", -1, false, "..", dots},             // would leave the babies' folder
+        {"...", -1, false, "...", dots},
+        {"Mr..Fluffy", -1, true, "Mr..Fluffy", nullptr}, // dots inside stay in the file's name
+        {"x\x01y", -1, false, "x\x01y", unfileable}, // control characters cannot name a file
+        {std::string(255, 'z'), -1, false, std::string(255, 'z'), unfileable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

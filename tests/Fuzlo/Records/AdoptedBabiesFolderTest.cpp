@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -181,21 +182,26 @@ TEST_F(AdoptedBabiesFolderTest, ADamagedFileIsKeptAsideAndNamedWhereItIs)
     EXPECT_TRUE(fs::exists(folder / "Worse.baby.corrupt"));
 }
 
-// A file whose name its baby could not be saved under ("Mr..Fluffy", a tab
-// in it, a backslash, dots only) is not brought in: the player is told
-// which file, once, and the file stays as it is; nothing tries to save it.
+// A file whose name its baby could not be saved under (a tab in it, a
+// backslash, dots only) is not brought in: the player is told which file,
+// once, and the file stays as it is; nothing tries to save it. Dots inside
+// a name ("Mr..Fluffy") are no such name.
 TEST_F(AdoptedBabiesFolderTest, ABabyWhoseNameCannotBeSavedIsNotBroughtInAndIsTold)
 {
     Put("Good.baby", 3001);
-    const char* const refused[] = {"Mr..Fluffy.baby", "Tab\tName.baby", "..\\..\\evil.baby", "..baby"};
-    int16_t id = 3002;
+    Put("Mr..Fluffy.baby", 3002);
+    const char* const refused[] = {"Tab\tName.baby", "..\\..\\evil.baby", "..baby"};
+    int16_t id = 3003;
     for (const char* file : refused)
         Put(file, id++);
     ::testing::internal::CaptureStderr();
     FuzloInfo::LoadAdoptedPets();
     const std::string err = ::testing::internal::GetCapturedStderr();
-    ASSERT_EQ(Count(), 1);
-    EXPECT_STREQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsName, "Good");
+    ASSERT_EQ(Count(), 2);
+    std::set<std::string> names;
+    for (int32_t i = 0; i < Count(); ++i)
+        names.insert(FuzloInfo::s_AdoptedPetLoadInfo[i].itsName);
+    EXPECT_EQ(names, (std::set<std::string>{"Good", "Mr..Fluffy"}));
     EXPECT_EQ(m_Headless->MessageBoxLog().size(), std::size(refused));
     for (const char* file : refused) {
         SCOPED_TRACE(file);

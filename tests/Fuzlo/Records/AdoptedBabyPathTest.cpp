@@ -29,7 +29,7 @@ TEST(AdoptedBabyPathTest, MakesPathsOnlyFromSafeNames)
     EXPECT_EQ(path, "C:\\Cubbit\\Adopted Cubbit\\Jo.baby");
 
     const std::string refused[] = {
-        "", ".", "...", "..", "..\\Settings", "a/b", "a\\b", "x..y", std::string("bell\x07"), "tab\there", "del\x7f",
+        "", ".", "...", "..", "..\\Settings", "a/b", "a\\b", "x/../y", std::string("bell\x07"), "tab\there", "del\x7f",
         std::string("nul\0x", 5), std::string(cMaxBabyFileNameLength + 1, 'a')};
     for (const std::string& name : refused) {
         SCOPED_TRACE(name);
@@ -40,6 +40,12 @@ TEST(AdoptedBabyPathTest, MakesPathsOnlyFromSafeNames)
     }
     EXPECT_TRUE(IsSafeBabyFileName(std::string(cMaxBabyFileNameLength, 'a')));
     EXPECT_TRUE(IsSafeBabyFileName("Zoë"));
+    // Dots inside a name, or around it, are one part of the path.
+    for (const char* name : {"Mr..Fluffy", "x..y", "..Pip", "Pip..", ".Pip"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(MakeAdoptedBabyPath("C:\\Cubbit", name, path));
+        EXPECT_EQ(path, std::string("C:\\Cubbit\\Adopted Cubbit\\") + name + ".baby");
+    }
 }
 
 TEST(AdoptedBabyPathTest, ChoosesPendingOwnOrUniqueDefaultName)

@@ -588,7 +588,7 @@ TEST_F(SavedBabyFileTest, AFailedSaveIsToldOnceWithTheFolder)
     EXPECT_NE(text.find(folder + ": " + std::strerror(EACCES)), std::string::npos) << text;
     EXPECT_EQ(err, "Cubbit: the baby Rosie could not be saved in " + folder + ": " + std::strerror(EACCES) + "\n");
 
-    for (const char* name : {"Mr..Fluffy", "Tab\tName", "."}) {
+    for (const char* name : {"..", "Tab\tName", "."}) {
         SCOPED_TRACE(name);
         ResetSaveFailures();
         LoadInfo header = m_Header;

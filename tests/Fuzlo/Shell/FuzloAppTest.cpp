@@ -264,7 +264,7 @@ TEST_F(FuzloAppTest, CommandLineTable)
 }
 
 // Options of no start mode are named (their first word, control characters
-// shown as '?') so that the program can refuse them before it starts.
+// shown as '?') for the notice that they start the normal game.
 TEST_F(FuzloAppTest, OptionsOfNoStartModeAreNamed)
 {
     const struct {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "ShippedRoomsPlay.h"
+#include "Items/Sprite_Spoon.h"
+#include "Objects/ToySprite3D.h"
 
 // ---- items out of the rooms' closets ----
 
@@ -420,6 +422,229 @@ TEST_F(ShippedRoomsPlayTest, EveryItemOfTheRoomsClosetsFlungByThePointerComesToR
     }
     EXPECT_GE(itemCount, 30);
     EXPECT_GE(flungCount, itemCount - 3) << "nearly every item left the hand moving";
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// ---- the baby fed by the player's hand in the kitchen ----
+
+// The kitchen's foods given as a player gives them: taken out of the food
+// closet by the pointer, and the part that feeds (a bottle's teat, the
+// spoon's bowl, a cracker) brought to a hungry baby's mouth at a hand's pace
+// and kept there while the baby moves, first on the floor, then with the
+// baby carried into the feeding chair. Each way feeds the baby: its
+// fullness rises.
+class KitchenFeedingTest : public ShippedRoomsPlayTest {
+protected:
+    static int Fullness(BabySprite& baby) { return baby.GetBabyBiorhythm2(&baby, BabyBiorhythm::Fullness); }
+
+    static void MakeHungry(BabySprite& baby)
+    {
+        baby.GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 20);
+    }
+
+    // The player in the kitchen with the food closet's door clicked open
+    // and the baby hungry.
+    static void SetTheScene(BabySprite*& baby)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+        ASSERT_NO_FATAL_FAILURE(GoTo(*baby, "Kitchen"));
+        auto* kitchen = dynamic_cast<Area_Kitchen*>(&g_Oberon.GetHere());
+        ASSERT_NE(kitchen, nullptr);
+        ASSERT_NE(g_kitchen_food_closet, nullptr);
+        ASSERT_NE(kitchen->m_RightCabinetDoor, nullptr);
+        Click(xrect::Centre(kitchen->m_RightCabinetDoor->GetDrawRect()));
+        ASSERT_TRUE(RunUntil([&] { return g_kitchen_food_closet->GetDoorOpen(); }, 30)) << "the door clicked open";
+        RunFrames(2);
+        MakeHungry(*baby);
+    }
+
+    // The baby carried to the feeding chair's seat with the right button,
+    // seated there and hungry again.
+    static void SeatInTheChair(BabySprite& baby)
+    {
+        auto* kitchen = dynamic_cast<Area_Kitchen*>(&g_Oberon.GetHere());
+        ASSERT_NE(kitchen, nullptr);
+        auto* chair = dynamic_cast<Sprite_Perchlet_X1*>(kitchen->m_FirstChair.Get());
+        ASSERT_NE(chair, nullptr);
+        ASSERT_NO_FATAL_FAILURE(CarryTheBabyAndLetGo(baby, [&] { return Location(baby); }, chair->GetSitAlignPoint()));
+        ASSERT_TRUE(RunUntil([&] { return baby.GetCurState() == eBabyState_Perchlet; }, 14 * 20)) << "seated";
+        MakeHungry(baby);
+    }
+
+    static XPoint BallOf(ToySprite3D& toy, int ball)
+    {
+        return toy.GetOrbel()->GetBallPoint(toy.GetNextBallState(), toy.GetDrawRect(), ball);
+    }
+
+    // Frame by frame the pointer moves at a hand's pace (8 pixels a frame at
+    // most each way) to bring the point `at` of what it holds to the point
+    // `to`, until `done` holds or the frames are spent: whether it held.
+    static bool Bring(const std::function<XPoint()>& at, const std::function<XPoint()>& to,
+                      const std::function<bool()>& done, int frames)
+    {
+        XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
+        for (int i = 0; i < frames && !done(); ++i) {
+            const XPoint from = at();
+            const XPoint goal = to();
+            pointer = XPoint(pointer.x + std::clamp(goal.x - from.x, -8, 8), pointer.y + std::clamp(goal.y - from.y, -8, 8));
+            MovePointerTo(pointer);
+            g_FuzloApp.DoWM_TIMER();
+        }
+        return done();
+    }
+
+    // The held item's feeding point kept at the baby's mouth for up to a
+    // minute of game time: whether the baby got fuller. Once the item is
+    // gone (eaten) the hand stays where it is.
+    static bool FedAtTheMouth(BabySprite& baby, ZuraSprite& item, const std::function<XPoint(ZuraSprite&)>& point)
+    {
+        XTSmartPtr<ZuraSprite*> held(&item);
+        const int before = Fullness(baby);
+        const bool fed = Bring(
+            [&] { return held.Get() != nullptr ? point(*held.Get()) : baby.GetMouthPoint(); },
+            [&] { return baby.GetMouthPoint(); }, [&] { return Fullness(baby) > before; }, 14 * 60);
+        return fed;
+    }
+
+    static XPoint Teat(ZuraSprite& bottle)
+    {
+        auto& toy = dynamic_cast<ToySprite3D&>(bottle);
+        return BallOf(toy, toy.m_MouthBall);
+    }
+};
+
+TEST_F(KitchenFeedingTest, ABottleFromTheFoodClosetHeldToTheMouthFeedsTheBaby)
+{
+    plat::SeedRandom(5);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SetTheScene(baby));
+    for (const char* where : {"on the floor", "in the chair"}) {
+        SCOPED_TRACE(where);
+        if (std::strcmp(where, "in the chair") == 0)
+            ASSERT_NO_FATAL_FAILURE(SeatInTheChair(*baby));
+        ToySprite* bottle = TakeOutOf(*g_kitchen_food_closet, "\\Resource\\Voda\\Lactobot.toy");
+        ASSERT_NE(dynamic_cast<ToySprite3D*>(bottle), nullptr) << "the Lactobot in the hand";
+        XTSmartPtr<ZuraSprite*> held(bottle);
+        EXPECT_TRUE(FedAtTheMouth(*baby, *bottle, Teat));
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        RunFrames(2);
+        if (held.Get() != nullptr)
+            held.Get()->SetShouldIBeDeleted(true);
+        RunFrames(1);
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+TEST_F(KitchenFeedingTest, ACrackerPressedOutOfTheCrunchbinAndHeldToTheMouthFeedsTheBaby)
+{
+    plat::SeedRandom(6);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SetTheScene(baby));
+    ToySprite* box = TakeOutOf(*g_kitchen_food_closet, "\\Resource\\Voda\\Crunchbin.toy");
+    auto* tbox = dynamic_cast<Sprite_TBox*>(box);
+    ASSERT_NE(tbox, nullptr) << "the Crunchbin in the hand";
+    // Set down on the floor, away from the chair and the baby.
+    const XRect room = g_ShlGlobals->GetShlRect();
+    CarryAndLetGo(*box, XPoint(room.left + 160, room.bottom - 160));
+    RunFrames(40);
+    for (const char* where : {"on the floor", "in the chair"}) {
+        SCOPED_TRACE(where);
+        if (std::strcmp(where, "in the chair") == 0)
+            ASSERT_NO_FATAL_FAILURE(SeatInTheChair(*baby));
+        zqvector<ZuraSprite*> inside;
+        ASSERT_TRUE(RunUntil([&] {
+            inside.SetSize(0);
+            box->GetHostList(inside, Match(), 0);
+            return inside.GetSize() > 0;
+        }, 14 * 5)) << "a cracker in its top";
+        XTSmartPtr<ZuraSprite*> cracker(inside[0]);
+        ASSERT_NE(dynamic_cast<Sprite_Trea*>(cracker.Get()), nullptr);
+        MovePointerTo(xrect::Centre(tbox->GetBoxRect()));
+        RunFrames(2);
+        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+        RunFrames(2);
+        ASSERT_EQ(cracker.Get()->GetGrabbing(), g_CursorSprite) << "the cracker in the hand";
+        EXPECT_TRUE(FedAtTheMouth(*baby, *cracker.Get(), [](ZuraSprite& c) { return c.GetDrawPoint(); }));
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        RunFrames(2);
+        if (cracker.Get() != nullptr)
+            cracker.Get()->SetShouldIBeDeleted(true);
+        RunFrames(1);
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The spoon in the feeding chair: the jar set down on the floor, the spoon
+// dipped into it shows a spoonful, which fed to the seated baby fills it.
+// (On the floor a hungry baby plays with the jar or reaches for the spoon
+// rather than take the spoonful.)
+TEST_F(KitchenFeedingTest, TheSpoonDippedInAJarTakesASpoonfulThatFeedsTheBabyInTheChair)
+{
+    plat::SeedRandom(7);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SetTheScene(baby));
+    ToySprite* jar = TakeOutOf(*g_kitchen_food_closet, "\\Resource\\Voda\\Peas Food Jar.toy");
+    ASSERT_NE(jar, nullptr) << "the jar in the hand";
+    const XRect room = g_ShlGlobals->GetShlRect();
+    CarryAndLetGo(*jar, XPoint(room.left + 160, room.bottom - 160));
+    RunFrames(20);
+    ASSERT_NO_FATAL_FAILURE(SeatInTheChair(*baby));
+    auto* spoon = dynamic_cast<Sprite_Spoon*>(TakeOutOf(*g_kitchen_food_closet, "\\Resource\\Voda\\Spoon.toy"));
+    ASSERT_NE(spoon, nullptr) << "the spoon in the hand";
+    EXPECT_FALSE(spoon->GetFood());
+    // Dipped: its tip brought into the jar's mouth.
+    const auto tip = [&] { return BallOf(*spoon, Sprite_Spoon::cTipBall); };
+    const auto jarMouth = [&] {
+        const XRect r = jar->GetDrawRect();
+        return XPoint((r.left + r.right) / 2, r.top + (r.bottom - r.top) / 3);
+    };
+    ASSERT_TRUE(Bring(tip, jarMouth, [&] { return spoon->GetFood(); }, 14 * 10)) << "a spoonful";
+    EXPECT_EQ(spoon->GetAdjValue(eAdjEdible), Sprite_Spoon::cEdibleFull);
+    EXPECT_EQ(spoon->GetWordConceptIndex(), jar->GetWordConceptIndex()) << "the jar's food";
+    RunFrames(2);
+    ShotIfAsked("CUBBIT_SPOONFUL_SHOT");
+    EXPECT_TRUE(FedAtTheMouth(*baby, *spoon, Teat));
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// A bath undresses the baby, and nothing dresses it again by itself: its
+// garments come off into the dressing room, where they lie loose for the
+// player to put back on, and the baby stays bare in the water.
+TEST_F(ShippedRoomsPlayTest, ABathedBabysGarmentsLieLooseInTheRoomAndItStaysBare)
+{
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    ASSERT_NO_FATAL_FAILURE(GoTo(*baby, "Garbstow"));
+    auto* room = dynamic_cast<Area_Garbstow*>(&g_Oberon.GetHere());
+    ASSERT_NE(room, nullptr);
+    auto* tub = dynamic_cast<Sprite_Sudsvat_X1*>(room->GetBathTub());
+    ASSERT_NE(tub, nullptr);
+    Clothing& clothes = baby->GetFuzloInfo()->GetClothing();
+    const int worn = clothes.GetNumItems();
+    ASSERT_GT(worn, 0);
+    const auto garmentsHere = [] {
+        std::vector<ToySprite*> found;
+        zqvector<ZuraSprite*> here;
+        g_Oberon.GetHere().GetHostList(here, Match(), 0);
+        for (int i = 0; i < here.GetSize(); ++i)
+            if (auto* toy = dynamic_cast<ToySprite*>(here[i]);
+                toy != nullptr && !toy->GetShouldIBeDeleted() &&
+                std::strncmp(toy->GetLoadInfo().itsDLLName, "\\Resource\\Clothes\\", 18) == 0)
+                found.push_back(toy);
+        return found;
+    };
+    const size_t before = garmentsHere().size();
+    const XPoint seat = tub->GetSitAlignPoint();
+    ASSERT_NO_FATAL_FAILURE(CarryTheBabyAndLetGo(*baby, [&] { return Location(*baby); }, XPoint(seat.x, seat.y - 100)));
+    ASSERT_TRUE(RunUntil([&] { return baby->GetCurState() == eBabyState_Sudsvat; }, 14 * 20)) << "bathing";
+    RunFrames(14 * 5);
+    EXPECT_EQ(clothes.GetNumItems(), 0) << "undressed in the water";
+    EXPECT_EQ(garmentsHere().size(), before + static_cast<size_t>(worn)) << "the garments lie in the room";
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
