@@ -114,6 +114,11 @@ enum ErrorType : int32_t {
     eErrBreedMissing = 107,
     // A baby file whose name its baby could not be saved under.
     eErrBabyFileNameRefused = 108,
+    // The naming dialogs' refusals of a name that cannot name a baby's
+    // file: a name of dots alone, and one too long or holding a control
+    // character.
+    eErrDotsOnlyName = 109,
+    eErrUnfileableName = 110,
 };
 
 // String id of the text of an error: 5599 + code (code 1 is string 5600).

@@ -185,14 +185,6 @@ void DrawPaletteSwatches(plat::DcHandle dc, int cell, int left, int top)
         }
 }
 
-namespace {
-// The naming dialogs' refusals of a name that cannot name a baby's file,
-// as error codes (their texts are strings 5599 + code): a name of dots
-// alone, and one too long or holding a control character.
-constexpr auto cErrDotsOnlyName = static_cast<ErrorType>(109);
-constexpr auto cErrUnfileableName = static_cast<ErrorType>(110);
-} // namespace
-
 bool ValidatePetName(plat::WindowHandle, int excludedIndex)
 {
     g_PetNameBuffer[cNameBufferSize - 1] = 0;
@@ -203,9 +195,9 @@ bool ValidatePetName(plat::WindowHandle, int excludedIndex)
     if (length == 0) {
         refusal = eErrEmptyName;
     } else if (std::strspn(g_PetNameBuffer, ".") == length) {
-        refusal = cErrDotsOnlyName;
+        refusal = eErrDotsOnlyName;
     } else if (!IsSafeBabyFileName(g_PetNameBuffer)) {
-        refusal = cErrUnfileableName;
+        refusal = eErrUnfileableName;
     } else {
         const auto& adopted = FuzloInfo::s_AdoptedPetLoadInfo;
         for (int32_t i = 0; i < adopted.GetSize() && refusal == eErrNone; ++i) {
