@@ -11,6 +11,7 @@
 #include "Foundation/CShlGlobals.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/XDownload.h"
+#include "Objects/HostChanges.h"
 #include "Objects/HostXIndex.h"
 #include "Objects/Match.h"
 #include "Objects/ToySprite.h"
@@ -55,7 +56,19 @@ int32_t ReadOnceOnly(const std::string& key)
     return Host::ReadExactValue(key, bytes, sizeof bytes) ? plat::LoadLE<int32_t>(bytes) : 0;
 }
 
+uint64_t g_HostWorldChanges = 0;
+
 } // namespace
+
+uint64_t HostWorldChanges()
+{
+    return g_HostWorldChanges;
+}
+
+void NoteHostWorldChange()
+{
+    ++g_HostWorldChanges;
+}
 
 Host::Host() = default;
 
@@ -65,6 +78,7 @@ Host::Host(const Host& other)
 {
     std::memcpy(m_HostName, other.m_HostName, sizeof m_HostName);
     std::memcpy(m_HostTabs, other.m_HostTabs, sizeof m_HostTabs);
+    NoteHostWorldChange();
 }
 
 Host& Host::operator=(const Host& other)
@@ -78,6 +92,7 @@ Host& Host::operator=(const Host& other)
     m_HostOpen = other.m_HostOpen;
     m_Contents = other.m_Contents;
     ContentsChanged();
+    NoteHostWorldChange();
     std::memcpy(m_HostTabs, other.m_HostTabs, sizeof m_HostTabs);
     return *this;
 }
@@ -178,6 +193,7 @@ void Host::InitHost(EOpen open, bool deep, int slots)
     m_HostInit = true;
     m_HostDeep = deep;
     m_HostOpen = open;
+    NoteHostWorldChange();
     if (deep && slots > 0) {
         m_Contents.SetSize(slots);
         ContentsChanged();
@@ -250,6 +266,8 @@ EOpen Host::SetHostOpen(EOpen open)
 {
     if (g_DlgGlobals != nullptr && g_DlgGlobals->m_hModelessDialog != nullptr && open != m_HostOpen)
         plat::PostWindowMessage(g_DlgGlobals->m_hModelessDialog, cMsgHostOpenChanged, c_FuzloMsgTag, 0);
+    if (open != m_HostOpen)
+        NoteHostWorldChange();
     return m_HostOpen = open;
 }
 
@@ -287,6 +305,7 @@ ZuraSprite& Host::AddZura(ZuraSprite& zura, int slot)
         return zura;
     }
     ContentsChanged();
+    NoteHostWorldChange();
     AddZuraExtraCode(zura);
     // The hook may have moved it on (a structure lets a new block that has
     // no hold fall into the room): then it is that host's, not this one's.
@@ -309,6 +328,7 @@ ZuraSprite& Host::RemZura(ZuraSprite& zura)
         }
     }
     ContentsChanged();
+    NoteHostWorldChange();
     RemZuraExtraCode(zura);
     if (zura.GetInHost() != nullptr)
         zura.SetInHost(nullptr);
@@ -669,8 +689,10 @@ void Host::FixZOrder(bool all)
         zura->SetZNow(false);
     }
     // Dropping the objects marked for deletion changes the set.
-    if (n != m_Contents.GetSize())
+    if (n != m_Contents.GetSize()) {
         ContentsChanged();
+        NoteHostWorldChange();
+    }
     m_Contents.SetSize(n);
 }
 

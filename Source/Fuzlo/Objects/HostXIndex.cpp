@@ -108,11 +108,16 @@ void HostXIndex::Moved(ZuraSprite& zura)
     if (slot >= entries.size() || entries[slot].zura != &zura)
         return;
     const Entry moved{zura.DrawRectField(), zura.GetZOrdinal(), &zura};
-    if (!(moved.rect == entries[slot].rect)) {
-        // Where it was and where it goes both changed for a kept search.
-        Touch(size_t(zura.m_XIndexBand), entries[slot].rect.left);
-        Touch(BandOf(moved.rect.top), moved.rect.left);
+    // A new z ordinal alone (the depth order moved past the object): the
+    // entry keeps its band and its place, and the widest and tallest
+    // already count its rectangle.
+    if (moved.rect == entries[slot].rect) {
+        entries[slot].ordinal = moved.ordinal;
+        return;
     }
+    // Where it was and where it goes both changed for a kept search.
+    Touch(size_t(zura.m_XIndexBand), entries[slot].rect.left);
+    Touch(BandOf(moved.rect.top), moved.rect.left);
     m_Widest = std::max(m_Widest, HostXIndexWidth(moved.rect));
     m_Tallest = std::max(m_Tallest, HostXIndexHeight(moved.rect));
     if (BandOf(moved.rect.top) != size_t(zura.m_XIndexBand)) {

@@ -10,6 +10,7 @@
 #include "Graphics/Filmstrip.h"
 #include "Graphics/XDrawPort.h"
 #include "World/Sprite_Case.h"
+#include "Objects/HostChanges.h"
 #include "Objects/Match.h"
 #include "Objects/SpriteHolders.h"
 #include "Objects/ToySprite.h"
@@ -497,6 +498,8 @@ bool ZuraSprite::SetShouldIBeDeleted(bool shouldI)
         if (Area* limbo = g_Oberon.GetArea("Limbo"))
             g_Oberon.MoveZuraToHost(*this, *limbo, -1);
     }
+    // Marked objects leave the live counts of the world's hosts.
+    NoteHostWorldChange();
     XSprite::SetShouldIBeDeleted(shouldI);
     // A marked object's identifier is free for a new one.
     g_Oberon.GetSessionIDs().Update(*this);

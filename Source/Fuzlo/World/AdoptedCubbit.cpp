@@ -17,6 +17,7 @@
 #include "Foundation/XDownload.h"
 #include "Items/Clot.h"
 #include "Objects/CursorSprite.h"
+#include "Objects/HostChanges.h"
 #include "Objects/Match.h"
 #include "Objects/ObjectTypes.h"
 #include "Objects/SessionID.h"
@@ -117,6 +118,26 @@ BabySprite& BringOutAdopted(int32_t index)
 int32_t CountBabiesOut(int flags)
 {
     return g_Oberon.HasHere() ? g_Oberon.GetHere().GetHostSize(BabyMatch(), flags) : 0;
+}
+
+// The babies out as the frame's check counts them. The count is kept while
+// no host's contents or open mode changed and the current area is the same
+// (an adoption, a baby taken in or out, a room change all count as
+// changes), so an idle frame does not walk the room for it.
+int32_t BabiesOutForCheck()
+{
+    static bool s_Kept = false;
+    static uint64_t s_Changes = 0;
+    static const Area* s_Here = nullptr;
+    static int32_t s_Count = 0;
+    const Area* here = g_Oberon.HasHere() ? &g_Oberon.GetHere() : nullptr;
+    if (!s_Kept || s_Changes != HostWorldChanges() || s_Here != here) {
+        s_Count = CountBabiesOut(cCountOutFlags);
+        s_Changes = HostWorldChanges();
+        s_Here = here;
+        s_Kept = true;
+    }
+    return s_Count;
 }
 
 void ScreenSaverVisit(const CShlGlobals& shl)
@@ -396,7 +417,7 @@ void CheckForAdoptedCubbit()
         return;
     }
 
-    int32_t out = CountBabiesOut(cCountOutFlags);
+    int32_t out = BabiesOutForCheck();
     if (!g_Oberon.GetHere("Nursery")) {
         if (auto* cursor = dynamic_cast<CursorSprite*>(g_CursorSprite))
             out += cursor->GetNumCubbitInCrib();

@@ -717,3 +717,30 @@ TEST_F(AdoptedBabiesTest, ADeclinedPledgeStartsTheFoundBabyOverAtItsNotice)
     EXPECT_EQ(FuzloInfo::s_AdoptedPetLoadInfo[0].itsByte, 0);
     EXPECT_TRUE(BabiesHere().empty());
 }
+
+// The babies out are counted once and kept between frames; a baby leaving
+// the room, or the room closing to the count, is seen on the next frame.
+TEST_F(AdoptedBabiesTest, TheBabiesOutAreCountedAgainWhenTheRoomChanges)
+{
+    Adopt("A", true);
+    Adopt("B", true);
+    PutOut(0);
+    PutOut(1);
+    Frame();
+    Frame();
+    ASSERT_EQ(BabiesHere().size(), 2u);
+
+    // One out of the room: the second record comes out again.
+    g_Oberon.MoveZuraToHost(*BabiesHere()[1], *g_Oberon.GetArea("Limbo"), -1);
+    Frame();
+    EXPECT_EQ(BabiesHere().size(), 2u);
+    Frame();
+    EXPECT_EQ(BabiesHere().size(), 2u);
+
+    // A room that is not fully open counts no baby out: both come out.
+    const EOpen open = g_Oberon.GetHere().GetHostOpen();
+    g_Oberon.GetHere().SetHostOpen(eOpen_Clicks);
+    Frame();
+    EXPECT_EQ(BabiesHere().size(), 4u);
+    g_Oberon.GetHere().SetHostOpen(open);
+}
