@@ -96,11 +96,34 @@ bool RebaseKeysPath(char* path)
     return true;
 }
 
-// The path held by a large value's store entry, when it can be trusted: a
-// zero-terminated string value that names a file in the keys folder (of
-// this program folder, or of the one that wrote it, see RebaseKeysPath).
-// Old binary data or a path anywhere else is never used.
-bool ReadTrustedPath(const plat::SettingsKey& key, const char* name, char* path)
+// Whether two names are the same, ignoring ASCII case.
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && EndsWithFolder(a, b);
+}
+
+// The file name part of a path (after its last slash or backslash).
+std::string_view FileNameOf(std::string_view path)
+{
+    const size_t cut = path.find_last_of("\\/");
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+// Whether a path names the file the store gives the value (its name
+// compared without regard to case, as value names and paths are).
+bool NamesOwnFile(const char* name, const char* path)
+{
+    char own[cMaxPath];
+    if (!BuildLargeValuePath(name, own))
+        return false;
+    return SameIgnoringCase(FileNameOf(own), FileNameOf(path));
+}
+
+// The path held by a large value's store entry when it names a file of the
+// keys folder: a zero-terminated string value naming a file in the keys
+// folder of this program folder, or of the one that wrote it (see
+// RebaseKeysPath). Old binary data or a path anywhere else is never used.
+bool ReadKeysFolderPath(const plat::SettingsKey& key, std::string_view name, char* path)
 {
     uint32_t type = 0, size = 0;
     if (!key.QueryValueInfo(name, &type, &size) || type != cRegSz || size == 0 ||
@@ -110,6 +133,50 @@ bool ReadTrustedPath(const plat::SettingsKey& key, const char* name, char* path)
     if (!key.QueryValue(name, path, cMaxPath) || path[size - 1] != '\0' || path[0] == '\0')
         return false;
     return plat::IsFileInFolder(path, cKeysFolder) || RebaseKeysPath(path);
+}
+
+// Whether another value of the key has a claim on the keys-folder file at
+// `path`: the file is that value's own, or that value's entry names it.
+bool ClaimedByAnotherValue(const plat::SettingsKey& key, const char* name, const char* path)
+{
+    std::vector<std::string> names;
+    key.ValueNames(names);
+    const std::string_view file = FileNameOf(path);
+    for (const std::string& other : names) {
+        if (SameIgnoringCase(other, name))
+            continue;
+        char otherPath[cMaxPath];
+        if (NamesOwnFile(other.c_str(), path) ||
+            (ReadKeysFolderPath(key, other, otherPath) && SameIgnoringCase(FileNameOf(otherPath), file)))
+            return true;
+    }
+    return false;
+}
+
+// The path held by a large value's store entry, when it can be trusted: it
+// names a file of the keys folder (ReadKeysFolderPath) that is the value's
+// own, or one no other value of the key has a claim on. An entry naming
+// another value's file (a damaged one, which would read that value and
+// then overwrite it) is never used.
+bool ReadTrustedPath(const plat::SettingsKey& key, const char* name, char* path)
+{
+    return ReadKeysFolderPath(key, name, path) &&
+           (NamesOwnFile(name, path) || !ClaimedByAnotherValue(key, name, path));
+}
+
+// The file the store gives a large value it holds no entry for (the
+// settings file was deleted or reset since the value was written), when
+// it lies in the keys folder as a regular file.
+bool FindUnlistedPath(const char* fullKey, const char* name, char* path)
+{
+    if (name == nullptr || fullKey[0] == '\0')
+        return false;
+    plat::SettingsKey key;
+    if (key.Open(fullKey, false) && key.QueryValueInfo(name, nullptr, nullptr))
+        return false;
+    plat::FileStatus status;
+    return BuildLargeValuePath(name, path) && plat::IsFileInFolder(path, cKeysFolder) && plat::StatPath(path, status) &&
+           status.isRegular;
 }
 
 // Writes a large value's file and its store entry; false with errno set
@@ -136,13 +203,10 @@ bool WriteLargeValue(plat::SettingsKey& key, const char* name, const void* data,
     return true;
 }
 
-// Reads a large value from its file: exactly size bytes and nothing more.
-// The buffer is written only on success.
-bool ReadLargeValue(const plat::SettingsKey& key, const char* name, void* buffer, uint32_t size)
+// Reads a large value's file: exactly size bytes and nothing more. The
+// buffer is written only on success.
+bool ReadLargeFile(const char* path, void* buffer, uint32_t size)
 {
-    char path[cMaxPath];
-    if (!ReadTrustedPath(key, name, path))
-        return false;
     FILE* file = plat::OpenFile(path, "rb");
     if (file == nullptr)
         return false;
@@ -153,6 +217,13 @@ bool ReadLargeValue(const plat::SettingsKey& key, const char* name, void* buffer
     if (ok)
         std::memcpy(buffer, bytes.data(), size);
     return ok;
+}
+
+// Reads a large value from the file its entry names.
+bool ReadLargeValue(const plat::SettingsKey& key, const char* name, void* buffer, uint32_t size)
+{
+    char path[cMaxPath];
+    return ReadTrustedPath(key, name, path) && ReadLargeFile(path, buffer, size);
 }
 
 // Reads a value into buffer; length receives the number of bytes written.
@@ -370,6 +441,29 @@ bool CDataFile::KeepInstDataAside(const char* name, std::string& aside)
         return true;
     }
     return false;
+}
+
+bool CDataFile::GetUnlistedLargeValueSize(const char* name, uint32_t& size)
+{
+    char path[cMaxPath];
+    plat::FileStatus status;
+    if (!FindUnlistedPath(m_FullKey, name, path) || !plat::StatPath(path, status) || status.size < 0 ||
+        status.size > UINT32_MAX)
+        return false;
+    size = static_cast<uint32_t>(status.size);
+    return true;
+}
+
+bool CDataFile::ReadUnlistedLargeValue(const char* name, void* buffer, uint32_t size)
+{
+    char path[cMaxPath];
+    return buffer != nullptr && FindUnlistedPath(m_FullKey, name, path) && ReadLargeFile(path, buffer, size);
+}
+
+bool CDataFile::KeepUnlistedLargeValueAside(const char* name, std::string& aside)
+{
+    char path[cMaxPath];
+    return FindUnlistedPath(m_FullKey, name, path) && plat::KeepFileAside(plat::NativePath(path), &aside);
 }
 
 bool CDataFile::GetInstZQBool(const char* name, bool def, bool readOnly)

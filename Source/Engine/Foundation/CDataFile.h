@@ -5,7 +5,9 @@
 // the store itself; larger ones are written to a file of their own under
 // "\Resource\Keys" of the program folder (the value name, cleaned of
 // characters a file name cannot hold, with ".lkv"), and the store value then
-// holds that file's full path as a string.
+// holds that file's full path as a string. An entry is trusted only when it
+// names the value's own file: one naming another value's file is damaged
+// (it would read that value and then overwrite it) and read as missing.
 //
 // Stored forms: switches are 1-byte binary values, numbers 4-byte
 // little-endian binary values, texts strings with their terminating zero.
@@ -75,6 +77,18 @@ public:
     // value's new name. False when the value or its file is missing or the
     // copy cannot be saved (the value then stays as it was).
     bool KeepInstDataAside(const char* name, std::string& aside);
+
+    // A large value's file that lies in the keys folder under the name the
+    // store gives the value while the store holds no entry of that name:
+    // the store forgets its entries when its file is deleted or found
+    // damaged, the files stay. Its owner may read it back, with the size
+    // found (exactly that many bytes, as GetInstData), or keep it aside
+    // (as KeepInstDataAside keeps a file). A file the store no longer
+    // lists may also be one it deleted the value of (the file stays, see
+    // DelInstData): only the owner knows whether to trust it.
+    bool GetUnlistedLargeValueSize(const char* name, uint32_t& size);
+    bool ReadUnlistedLargeValue(const char* name, void* buffer, uint32_t size);
+    bool KeepUnlistedLargeValueAside(const char* name, std::string& aside);
 
     bool GetInstZQBool(const char* name, bool def, bool readOnly);
     void SetInstZQBool(const char* name, bool value);

@@ -172,6 +172,10 @@ public:
     bool m_unnamed1 = false;
 
     bool m_firstTimeRun = true;          // "First Time Run"
+    // The settings read at this start had never been saved at an exit (new,
+    // deleted or reset since): the rooms may then take back their saved
+    // contents' files, which outlive the settings. Set by LoadGlobals only.
+    bool m_settingsNewAtStart = false;
     int32_t m_numberConceptions = 0;     // "Number Conceptions"
     uint32_t m_timeFirstLaunched = 0;    // "Time First Launched": seconds since 1970
 

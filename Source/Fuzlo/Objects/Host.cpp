@@ -206,7 +206,11 @@ void Host::InitFillOnce()
     const std::string key = OnceOnlyKey(m_HostName);
     int32_t value = ReadOnceOnly(key);
     if (value == 0) {
-        RealFillOnce();
+        // Saved contents taken back from their file (the settings were new)
+        // are what the first fill became: it is not laid out again.
+        int32_t count = 0;
+        if (FindUnlistedRecords(m_HostName, count) != EUnlisted::Found)
+            RealFillOnce();
         value = 1;
     }
     g_DataFile.SetInstData(key.c_str(), &value, sizeof value, cRegBinary);

@@ -160,6 +160,14 @@ public:
     // when it is missing or of any other size.
     static bool ReadExactValue(const std::string& key, void* buffer, uint32_t size);
 
+    // Saved contents whose settings entries are gone while their records
+    // file stayed: looked for only while the settings read at this start
+    // had never been saved at an exit (deleted or reset since). Found, with
+    // the count the file's length gives; Damaged when its length is no
+    // whole number of records; None otherwise.
+    enum class EUnlisted { None, Found, Damaged };
+    static EUnlisted FindUnlistedRecords(const char* hostName, int32_t& count);
+
     // The most records one host's saved contents may hold, and the deepest
     // nesting of containers rebuilt inside one another.
     static constexpr int32_t cMaxSavedRecords = 4096;

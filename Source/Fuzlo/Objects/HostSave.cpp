@@ -19,6 +19,7 @@
 
 #include "Characters/CharacterSprite.h"
 #include "Foundation/CDataFile.h"
+#include "Foundation/CShlGlobals.h"
 #include "Foundation/LoadInfo.h"
 #include "Foundation/SaveFailures.h"
 #include "Foundation/XDownload.h"
@@ -206,13 +207,16 @@ std::deque<Host::DamagedSave>& DamagedSaves()
 constexpr size_t cMaxDamagedSaveNotices = 16;
 
 // Keeps a host's damaged records aside before anything can overwrite them
-// (a long list's file, or a short list's value in the store itself), and
-// notes it for the player; the host then starts as new.
-void KeepDamagedSaveAside(const char* hostName, const char* why)
+// (a long list's file, or a short list's value in the store itself; a
+// records file the store no longer lists when `unlisted`), and notes it for
+// the player; the host then starts as new.
+void KeepDamagedSaveAside(const char* hostName, const char* why, bool unlisted = false)
 {
     const std::string infoKey = Host::ZuraInfoKey(hostName);
     std::string aside;
-    if (!g_DataFile.KeepInstDataAside(infoKey.c_str(), aside)) {
+    const bool kept = unlisted ? g_DataFile.KeepUnlistedLargeValueAside(infoKey.c_str(), aside)
+                               : g_DataFile.KeepInstDataAside(infoKey.c_str(), aside);
+    if (!kept) {
         CDxSound::dsprintf("Host %s - %s; the records could not be kept aside", hostName, why);
         return;
     }
@@ -241,6 +245,22 @@ ToySprite* NewToyFromRecord(const ZuraInfo& info)
 }
 
 } // namespace
+
+Host::EUnlisted Host::FindUnlistedRecords(const char* hostName, int32_t& count)
+{
+    // Only settings that never saw an exit: a file the settings of a run
+    // before no longer list may be one left when its host was emptied.
+    if (g_ShlGlobals == nullptr || !g_ShlGlobals->m_settingsNewAtStart)
+        return EUnlisted::None;
+    uint32_t size = 0;
+    if (!g_DataFile.GetUnlistedLargeValueSize(ZuraInfoKey(hostName).c_str(), size))
+        return EUnlisted::None;
+    constexpr uint32_t cMaxBytes = static_cast<uint32_t>(cMaxSavedRecords) * ZuraInfo::cStreamSize;
+    if (size == 0 || size % ZuraInfo::cStreamSize != 0 || size > cMaxBytes)
+        return EUnlisted::Damaged;
+    count = static_cast<int32_t>(size / ZuraInfo::cStreamSize);
+    return EUnlisted::Found;
+}
 
 void Host::RestoreMagnet(Sprite_Fridgeling& magnet, ZuraInfo& info)
 {
@@ -339,10 +359,22 @@ void Host::load_contained_sprites()
     }
     LoadNestScope nest;
 
+    // Records the store no longer lists (new settings over a records file
+    // that stayed) are taken back with the count their file's length gives.
+    int32_t count = 0;
+    const EUnlisted unlisted = FindUnlistedRecords(m_HostName, count);
     uint8_t countBytes[4];
-    if (!ReadExactValue(ListSizeKey(m_HostName), countBytes, sizeof countBytes))
+    if (unlisted == EUnlisted::Damaged) {
+        KeepDamagedSaveAside(m_HostName, "the records file the settings no longer list is damaged, nothing loaded",
+            true);
         return;
-    const int32_t count = plat::LoadLE<int32_t>(countBytes);
+    }
+    if (unlisted == EUnlisted::None) {
+        if (!ReadExactValue(ListSizeKey(m_HostName), countBytes, sizeof countBytes))
+            return;
+        count = plat::LoadLE<int32_t>(countBytes);
+    }
+    const bool takenBack = unlisted == EUnlisted::Found;
     if (count == 0)
         return;
     if (count < 0 || count > cMaxSavedRecords) {
@@ -352,11 +384,16 @@ void Host::load_contained_sprites()
     // At most cMaxSavedRecords records: the size fits 32 bits.
     std::vector<uint8_t> bytes(static_cast<size_t>(count) * ZuraInfo::cStreamSize);
     std::vector<ZuraInfo> records;
-    if (!ReadExactValue(ZuraInfoKey(m_HostName), bytes.data(), static_cast<uint32_t>(bytes.size())) ||
-        !StreamInZuraInfos(bytes, static_cast<size_t>(count), records)) {
-        KeepDamagedSaveAside(m_HostName, "the saved records do not match their count, nothing loaded");
+    const std::string infoKey = ZuraInfoKey(m_HostName);
+    const bool read = takenBack
+        ? g_DataFile.ReadUnlistedLargeValue(infoKey.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()))
+        : ReadExactValue(infoKey, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (!read || !StreamInZuraInfos(bytes, static_cast<size_t>(count), records)) {
+        KeepDamagedSaveAside(m_HostName, "the saved records do not match their count, nothing loaded", takenBack);
         return;
     }
+    if (takenBack)
+        CDxSound::dsprintf("Host %s - %d saved records taken back from their file", m_HostName, static_cast<int>(count));
     // A record out of range is skipped, the others loaded; the file as it
     // was is kept aside, since the next save writes the loaded ones only.
     bool damaged = false;
@@ -366,7 +403,7 @@ void Host::load_contained_sprites()
             || (magnet && (!ZuraInfo::IsSanePoint(info.m_Extra[2], info.m_Extra[3]) || !SaneMagnetWords(info)));
     }
     if (damaged)
-        KeepDamagedSaveAside(m_HostName, "saved records are damaged, the others loaded");
+        KeepDamagedSaveAside(m_HostName, "saved records are damaged, the others loaded", takenBack);
 
     for (ZuraInfo& info : records) {
         if (!info.HasSaneRect()) {

@@ -218,6 +218,7 @@ void CShlGlobals::LoadGlobals()
     FuzloText::self().Init();
 
     m_firstTimeRun = g_DataFile.GetInstZQBool("First Time Run", m_firstTimeRun, false);
+    m_settingsNewAtStart = m_firstTimeRun;
     m_numberConceptions = g_DataFile.GetInstZQInt("Number Conceptions", m_numberConceptions, false);
     ReadTime("Time First Launched", m_timeFirstLaunched);
     m_numberTimesRun = g_DataFile.GetInstZQInt("Number Times Run", m_numberTimesRun, false);

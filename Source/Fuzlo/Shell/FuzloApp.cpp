@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "Foundation/PathUtil.h"
 #include "Foundation/CDataFile.h"
@@ -17,6 +19,8 @@
 #include "Foundation/WarnErr.h"
 #include "Foundation/XLibraryList.h"
 #include "Graphics/XDrawPort.h"
+#include "Platform/Files/AtomicWrite.h"
+#include "Platform/Files/Paths.h"
 #include "Platform/Input/Accelerator.h"
 #include "Platform/Input/Cursor.h"
 #include "Platform/Input/Keyboard.h"
@@ -81,6 +85,21 @@ uint32_t CurrentThreadNumber()
     return static_cast<uint32_t>(std::hash<std::thread::id>()(std::this_thread::get_id()));
 }
 
+// The temporary files of saves a killed run cut short are removed from the
+// folders the game alone saves into (the player's folders and the settings
+// folder). This copy is the only one running and has saved nothing yet.
+void RemoveStaleTemporaries()
+{
+    std::vector<std::string> folders;
+    for (const std::string& folder : plat::PlayerDataSubfolders())
+        folders.push_back(plat::NativePath(folder));
+    folders.push_back(plat::FolderOf(plat::SettingsFilePath()));
+    for (const std::string& folder : folders) {
+        if (const int removed = plat::RemoveStaleAtomicWriteTemporaries(folder); removed > 0)
+            CDxSound::dsprintf("Removed %d temporary files of cut-short saves in %s", removed, folder.c_str());
+    }
+}
+
 } // namespace
 
 bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int showCommand)
@@ -106,6 +125,7 @@ bool FuzloApp::Init(plat::ModuleHandle instance, const char* commandLine, int sh
         shl.m_ownPaletteChange = true;
     CreateSplashScreen();
     ZapRegistry();
+    RemoveStaleTemporaries();
     shl.BeginInitGasGuage();
     shl.m_hMainMenu = plat::LoadMenuResource(instance, 120);
     WinMenu::Init(instance);

@@ -1,9 +1,11 @@
 #include "Platform/Files/AtomicWrite.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -246,6 +248,50 @@ AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::string_vie
 {
     return WriteFileAtomic(nativePath, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
         access, links);
+}
+
+bool IsAtomicWriteTemporaryName(std::string_view name)
+{
+    // "." + a name of at least one character + ".tmp-" + six of mkstemp's
+    // letters and digits.
+    constexpr std::string_view marker = ".tmp-";
+    constexpr size_t unique = 6;
+    if (name.size() < 1 + 1 + marker.size() + unique || name.front() != '.')
+        return false;
+    const std::string_view tail = name.substr(name.size() - unique);
+    const auto letterOrDigit = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    return name.substr(name.size() - unique - marker.size(), marker.size()) == marker &&
+           std::all_of(tail.begin(), tail.end(), letterOrDigit);
+}
+
+int RemoveStaleAtomicWriteTemporaries(const std::string& nativeFolder)
+{
+    const int folder = open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return 0;
+    // The names first: entries are not removed while the listing runs.
+    std::vector<std::string> names;
+    const int listing = dup(folder);
+    if (DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr) {
+        while (const dirent* entry = readdir(dir)) {
+            if (IsAtomicWriteTemporaryName(entry->d_name))
+                names.emplace_back(entry->d_name);
+        }
+        closedir(dir);
+    } else if (listing >= 0) {
+        close(listing);
+    }
+    int removed = 0;
+    for (const std::string& name : names) {
+        struct stat st{};
+        if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            unlinkat(folder, name.c_str(), 0) == 0)
+            ++removed;
+    }
+    close(folder);
+    return removed;
 }
 
 void SetAtomicWriteFaultForTesting(const AtomicWriteFault& fault)

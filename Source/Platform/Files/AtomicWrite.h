@@ -71,6 +71,18 @@ AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::span<const
 AtomicWriteResult WriteFileAtomic(const std::string& nativePath, std::string_view bytes,
     NewFileAccess access = NewFileAccess::Everyone, TargetLinks links = TargetLinks::Follow);
 
+// Removes what atomic writes cut short by a killed process left in a
+// native folder: the temporary files ".<name>.tmp-XXXXXX" (six letters or
+// digits), regular files directly in the folder and nothing else. The
+// folder is opened without following a link and its entries are not
+// followed either (a link of that name stays). Call it only while nothing
+// writes into the folder (at start, before any save): a write under way
+// elsewhere has its temporary file there too. Returns the number removed.
+int RemoveStaleAtomicWriteTemporaries(const std::string& nativeFolder);
+
+// Whether a file name has the form of the atomic write's temporary files.
+bool IsAtomicWriteTemporaryName(std::string_view name);
+
 // The file a native path finally names, symbolic links followed as above.
 // False for a loop of links.
 bool FollowLinks(const std::string& nativePath, std::string& target);

@@ -1043,6 +1043,22 @@ bool SettingsKey::QueryValueInfo(std::string_view name, uint32_t* type, uint32_t
     return true;
 }
 
+bool SettingsKey::ValueNames(std::vector<std::string>& names) const
+{
+    names.clear();
+    if (!m_Open)
+        return false;
+    StoreState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Refresh(s);
+    const Key* key = FindKey(TreeOf(s), m_Path);
+    if (key == nullptr)
+        return false;
+    for (const Value& value : key->values)
+        names.push_back(value.name);
+    return true;
+}
+
 bool SettingsKey::DeleteValue(std::string_view name)
 {
     if (!m_Open || !m_Writable)

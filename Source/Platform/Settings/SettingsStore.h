@@ -69,6 +69,9 @@ public:
     bool QueryValue(std::string_view name, void* buffer, uint32_t size, uint32_t* length = nullptr) const;
     // The type and length of a value; either pointer may be null.
     bool QueryValueInfo(std::string_view name, uint32_t* type, uint32_t* size) const;
+    // The names of the key's values, in the order they were first written;
+    // false (and none) when the key no longer exists.
+    bool ValueNames(std::vector<std::string>& names) const;
     // Deletes a value; false when it does not exist or cannot be saved.
     bool DeleteValue(std::string_view name);
 

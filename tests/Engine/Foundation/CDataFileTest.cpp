@@ -437,3 +437,99 @@ TEST_F(CDataFileTest, ZapKeysDeletesEverythingBelowTheRoot)
     data.SetInstZQInt("A", 4);
     EXPECT_EQ(data.GetInstZQInt("A", -1, true), 4);
 }
+
+// An entry naming a file of the keys folder that another value has a claim
+// on (its own file, or the file its entry names) is damaged: it is neither
+// read nor written through, and a write of the value goes to its own file.
+// The entry of the test before (a name no other value uses) stays usable.
+TEST_F(CDataFileTest, AnEntryNamingAnotherValuesFileNeitherReadsNorOverwritesIt)
+{
+    const std::string alpha = Pattern(2500, 12), moved = Pattern(2600, 13);
+    data.SetInstData("Alpha", alpha.data(), 2500, cRegBinary);
+    data.SetInstData("Gamma", moved.data(), 2600, cRegBinary);
+    // Gamma's entry names a file of another name that nobody else claims.
+    WriteFile(KeysFolder() / "Elsewhere.lkv", moved);
+    StoreRaw("Gamma", cRegSz, Sz(FullPathOf("\\Resource\\Keys\\Elsewhere.lkv")));
+    const struct {
+        const char* what;
+        const char* named;
+        const char* claimedBy;
+    } cases[] = {
+        {"another value's own file", "\\Resource\\Keys\\Alpha.lkv", "Alpha.lkv"},
+        {"another value's own file, in other case", "\\Resource\\Keys\\ALPHA.LKV", "Alpha.lkv"},
+        {"the file another value's entry names", "\\Resource\\Keys\\Elsewhere.lkv", "Elsewhere.lkv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = ReadFile(KeysFolder() / c.claimedBy);
+        StoreRaw("Beta", cRegSz, Sz(FullPathOf(c.named)));
+        std::string buffer(before.size(), '.');
+        EXPECT_FALSE(data.GetInstData("Beta", buffer.data(), uint32_t(before.size()), cRegBinary, false));
+        const std::string beta = Pattern(2700, 14);
+        EXPECT_TRUE(data.SetInstData("Beta", beta.data(), 2700, cRegBinary));
+        EXPECT_EQ(ReadFile(KeysFolder() / c.claimedBy), before);
+        EXPECT_EQ(ReadFile(KeysFolder() / "Beta.lkv"), beta);
+        uint32_t type = 0;
+        std::string stored;
+        ASSERT_TRUE(Stored("Beta", &type, &stored));
+        EXPECT_EQ(stored, Sz(FullPathOf("\\Resource\\Keys\\Beta.lkv")));
+    }
+    std::string back(2500, '\0');
+    EXPECT_TRUE(data.GetInstData("Alpha", back.data(), 2500, cRegBinary, true));
+    EXPECT_EQ(back, alpha);
+    back.assign(2600, '\0');
+    EXPECT_TRUE(data.GetInstData("Gamma", back.data(), 2600, cRegBinary, true));
+    EXPECT_EQ(back, moved);
+
+    // The damaged entry is kept aside as it was; no file moves.
+    StoreRaw("Beta", cRegSz, Sz(FullPathOf("\\Resource\\Keys\\Alpha.lkv")));
+    std::string aside;
+    ASSERT_TRUE(data.KeepInstDataAside("Beta", aside));
+    EXPECT_NE(aside.find("Beta.corrupt"), std::string::npos) << aside;
+    EXPECT_EQ(ReadFile(KeysFolder() / "Alpha.lkv"), alpha);
+}
+
+// A large value's file the store no longer lists (its entry gone with the
+// settings) is found by the name the store gives the value, read back with
+// its exact size, or kept aside; a listed value, a link or a folder in its
+// place, or a file of another name is not.
+TEST_F(CDataFileTest, AFileTheStoreNoLongerListsIsFoundReadBackOrKeptAside)
+{
+    const std::string large = Pattern(2944, 15);
+    data.SetInstData("Host Playroom's ZuraInfo", large.data(), 2944, cRegBinary);
+    const fs::path file = KeysFolder() / "Host Playroom's ZuraInfo.lkv";
+    uint32_t size = 0;
+    EXPECT_FALSE(data.GetUnlistedLargeValueSize("Host Playroom's ZuraInfo", size)) << "listed";
+
+    data.DelInstData("Host Playroom's ZuraInfo");
+    ASSERT_TRUE(data.GetUnlistedLargeValueSize("Host Playroom's ZuraInfo", size));
+    EXPECT_EQ(size, 2944u);
+    std::string back(2944, '\0');
+    ASSERT_TRUE(data.ReadUnlistedLargeValue("Host Playroom's ZuraInfo", back.data(), 2944));
+    EXPECT_EQ(back, large);
+    std::string shorter(2943, '.');
+    EXPECT_FALSE(data.ReadUnlistedLargeValue("Host Playroom's ZuraInfo", shorter.data(), 2943));
+    EXPECT_EQ(shorter, std::string(2943, '.'));
+    EXPECT_FALSE(data.GetUnlistedLargeValueSize("Host Nursery's ZuraInfo", size)) << "no file";
+
+    // Neither a link nor a folder in the file's place is followed.
+    const fs::path outside = root / "outside.lkv";
+    WriteFile(outside, large);
+    fs::rename(file, KeysFolder() / "kept");
+    fs::create_symlink(outside, file);
+    EXPECT_FALSE(data.GetUnlistedLargeValueSize("Host Playroom's ZuraInfo", size)) << "link";
+    EXPECT_FALSE(data.ReadUnlistedLargeValue("Host Playroom's ZuraInfo", back.data(), 2944)) << "link";
+    std::string aside;
+    EXPECT_FALSE(data.KeepUnlistedLargeValueAside("Host Playroom's ZuraInfo", aside)) << "link";
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_FALSE(data.GetUnlistedLargeValueSize("Host Playroom's ZuraInfo", size)) << "folder";
+    fs::remove(file);
+    fs::rename(KeysFolder() / "kept", file);
+
+    ASSERT_TRUE(data.KeepUnlistedLargeValueAside("Host Playroom's ZuraInfo", aside));
+    EXPECT_EQ(fs::path(aside).filename().string(), "Host Playroom's ZuraInfo.lkv.corrupt");
+    EXPECT_EQ(ReadFile(KeysFolder() / "Host Playroom's ZuraInfo.lkv.corrupt"), large);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(ReadFile(outside), large);
+}

@@ -164,3 +164,41 @@ TEST_F(AtomicWriteTest, PermissionsAreKeptOrFollowTheUmask)
     EXPECT_EQ(static_cast<unsigned>(fs::status(shared).permissions() & fs::perms::all), 0666u & ~mask);
     EXPECT_EQ(static_cast<unsigned>(fs::status(own).permissions() & fs::perms::all), 0600u);
 }
+
+// The temporary files a killed writer left (".<name>.tmp-" and mkstemp's six
+// letters or digits) are removed; every other name, a folder or a link of
+// that name, and a folder reached through a link are left as they are.
+TEST_F(AtomicWriteTest, StaleTemporaryFilesAreRemovedAndNothingElse)
+{
+    const struct {
+        const char* name;
+        bool temporary;
+    } names[] = {
+        {".Host Nursery's ZuraInfo.lkv.tmp-aZ09bY", true}, {".registry.dat.tmp-QWERTY", true},
+        {"..hidden.tmp-123456", true}, {".x.tmp-12345", false}, {".x.tmp-1234567", false},
+        {"x.lkv.tmp-abcdef", false}, {"..tmp-abcdef", false}, {".x.tmp-ab_def", false}, {".x.tmp_abcdef", false},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(plat::IsAtomicWriteTemporaryName(n.name), n.temporary) << n.name;
+
+    for (const auto& n : names)
+        std::ofstream(folder / n.name) << "left";
+    const fs::path outside = sandbox.Root() / "outside.dat";
+    std::ofstream(outside) << "not ours";
+    fs::create_symlink(outside, folder / ".link.dat.tmp-abcdef");
+    fs::create_directory(folder / ".sub.tmp-abcdef");
+    // Through a link to the folder nothing is removed.
+    const fs::path linked = sandbox.Root() / "linked";
+    fs::create_directory_symlink(folder, linked);
+    EXPECT_EQ(plat::RemoveStaleAtomicWriteTemporaries(linked.string()), 0);
+    EXPECT_EQ(plat::RemoveStaleAtomicWriteTemporaries((sandbox.Root() / "none").string()), 0);
+
+    EXPECT_EQ(plat::RemoveStaleAtomicWriteTemporaries(folder.string()), 3);
+    std::vector<std::string> left = {"file.dat", ".link.dat.tmp-abcdef", ".sub.tmp-abcdef"};
+    for (const auto& n : names)
+        if (!n.temporary)
+            left.push_back(n.name);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(Entries(folder), left);
+    EXPECT_EQ(ReadFile(outside), "not ours");
+}
