@@ -219,9 +219,10 @@ void BabySprite::DoHandCursorsHoldingBaby(bool handsStayPut, bool placeCursor)
     const XPoint mouse = shell->m_mouseHistory[0];
     // Carried, the baby moves from the point where the hand last held it,
     // not from the pointer's last point: a step lost to the limits or to a
-    // frame without placing is made up as soon as the pointer allows.
+    // frame without placing is made up as soon as the pointer allows. The
+    // first hold starts at the pointer: the pickup sets the press point.
     if (!handsStayPut && !m_heldHandSet) {
-        m_heldHandPoint = shell->m_mouseHistory[1];
+        m_heldHandPoint = mouse;
         m_heldHandSet = true;
     }
     const XPoint from = handsStayPut ? shell->m_mouseHistory[1] : m_heldHandPoint;
@@ -289,6 +290,17 @@ void BabySprite::DoHandCursorsHoldingBaby(bool handsStayPut, bool placeCursor)
     }
     if (placeCursor && g_HandR != nullptr && g_HandR->GetHasCursor() && xrect::Inside(right, s))
         HeldPlaceCursor(right);
+}
+
+XPoint BabySprite::TakeHeldHandStep()
+{
+    const CShlGlobals* shell = g_ShlGlobals;
+    if (shell == nullptr)
+        return XPoint(0, 0);
+    const XPoint mouse = shell->m_mouseHistory[0];
+    const XPoint from = m_heldHandSet ? m_heldHandPoint : shell->m_mouseHistory[1];
+    m_heldHandSet = false;
+    return XPoint(HeldStep(mouse.x, from.x), HeldStep(mouse.y, from.y));
 }
 
 void BabySprite::HandleSleepCues(int wakeRotation)
