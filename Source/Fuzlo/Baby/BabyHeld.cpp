@@ -220,9 +220,10 @@ void BabySprite::DoHandCursorsHoldingBaby(bool handsStayPut, bool placeCursor)
     // Carried, the baby moves from the point where the hand last held it,
     // not from the pointer's last point: a step lost to the limits or to a
     // frame without placing is made up as soon as the pointer allows. The
-    // first hold starts at the pointer: the pickup sets the press point.
+    // held state sets the press point on entry; without one the carry
+    // starts with this frame's mouse step.
     if (!handsStayPut && !m_heldHandSet) {
-        m_heldHandPoint = mouse;
+        m_heldHandPoint = shell->m_mouseHistory[1];
         m_heldHandSet = true;
     }
     const XPoint from = handsStayPut ? shell->m_mouseHistory[1] : m_heldHandPoint;
