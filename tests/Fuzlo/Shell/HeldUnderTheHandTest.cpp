@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "WholeProgramTest.h"
 #include "Behaviours/BabyBehaviourFields.h"
@@ -23,6 +24,11 @@ namespace {
 
 class HeldUnderTheHandTest : public WholeProgramTest {
 protected:
+    static bool HeldOverlap(const XRect& a, const XRect& b)
+    {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    }
+
     static XPoint Body(BabySprite& baby) { return baby.GetBallPoint(baby.MapFromUBall(static_cast<UBall>(2))); }
     static XPoint Seat(BabySprite& baby) { return baby.GetBallPoint(baby.MapFromUBall(static_cast<UBall>(17))); }
 
@@ -88,6 +94,19 @@ protected:
         g_FuzloApp.DoWM_TIMER();
         ASSERT_NE(baby.GetCurState(), eBabyState_Held);
         EXPECT_EQ(Outside(baby, to), 0) << "let go";
+    }
+
+    // The composed frame's pixels in a rectangle of the play area.
+    static std::vector<unsigned char> FramePixels(const XRect& at)
+    {
+        XDrawPort& port = *g_Stage->GetDrawPort();
+        const XPoint origin = port.GetOrigin();
+        const XSize size = port.GetSize();
+        std::vector<unsigned char> pixels;
+        for (int y = std::max(0, at.top + origin.y); y < std::min<int>(size.cy, at.bottom + origin.y); ++y)
+            for (int x = std::max(0, at.left + origin.x); x < std::min<int>(size.cx, at.right + origin.x); ++x)
+                pixels.push_back(testsupport::PortPixel(port, x, y));
+        return pixels;
     }
 
     // Lifted with the pointer resting on the body first.
@@ -187,7 +206,8 @@ TEST_F(HeldUnderTheHandTest, LiftedFromTheTubAndFromTheChangingTable)
     g_FuzloApp.Cleanup();
 }
 
-// The nursery's crib.
+// The nursery's crib: the baby sits behind the crib's front, which hides
+// its legs, and is lifted out from there.
 TEST_F(HeldUnderTheHandTest, LiftedFromTheCrib)
 {
     BabySprite* baby = nullptr;
@@ -197,10 +217,21 @@ TEST_F(HeldUnderTheHandTest, LiftedFromTheCrib)
     g_Oberon.GetHere().GetTableCouchList(places);
     ASSERT_GT(places.GetSize(), 0);
     const XRect bounds = places[0].Get()->GetBounds();
+    // The window below the crib's front (down to where its legs stand on
+    // the floor), seen first with the baby away on the floor.
+    ZuraSprite* crib = g_Oberon.GetHere().GetFixtureSprite();
+    ASSERT_NE(crib, nullptr);
+    const XRect front = crib->GetDrawRect();
+    const XRect below(front.left, front.bottom, front.right, front.bottom + 60);
+    ASSERT_FALSE(HeldOverlap(baby->GetDrawRect(), below));
+    const std::vector<unsigned char> empty = FramePixels(below);
     ASSERT_NO_FATAL_FAILURE(CarryInto(*baby, [&] { return Seat(*baby); },
         XPoint((bounds.left + bounds.right) / 2, bounds.bottom - 40)));
     ASSERT_TRUE(RunUntil([&] { return baby->GetCurState() == eBabyState_InCrib; }, 14 * 20)) << "in the crib";
     RunFrames(30);
+    // Behind the front: nothing of the baby shows below it.
+    EXPECT_EQ(FramePixels(below), empty) << "the baby hangs below the crib's front";
+    ShotIfAsked("CUBBIT_SHOT_CRIB");
     ASSERT_TRUE(QuickLift(*baby, XPoint(-190, 90)));
     ExpectUnderTheHand(*baby, XPoint(-200, 120));
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
