@@ -804,3 +804,168 @@ TEST_F(PlayerTest, UnderAWindowManagerFullScreenShowsTheDesktopAndEscapeGivesThe
     XSetWindowBackground(m_X, root, BlackPixel(m_X, DefaultScreen(m_X)));
     XFreePixmap(m_X, desktop);
 }
+
+// A baby lifted with the right button is under the pointer moved by XTest
+// as a tablet, a remote desktop or a quick hand moves it: the pointer
+// reaches the baby and the button goes down in one request, and the baby
+// is carried in one long move; at screens of 1024 x 768 and 800 x 600. The
+// baby is found by the colours of its skin and clothes in the window's
+// pixels (the starter baby's, resting on the playroom's floor under
+// CUBBIT_BABY_IDLE=rest).
+TEST_F(PlayerTest, AHeldBabyStaysUnderThePointerMovedAndPressedInOneRequest)
+{
+    // The skin and the striped and mint clothes: colours no other thing of
+    // the playroom shows.
+    static const std::set<uint32_t> skin = {0xF8DCC9, 0xF1C6AC, 0xD9AE95, 0xA12825, 0x87201D, 0xD6F2D8, 0x8EC994};
+    struct Found {
+        int count = 0;
+        int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+        long sumX = 0, sumY = 0;
+        int x() const { return count > 0 ? int(sumX / count) : -1; }
+        int y() const { return count > 0 ? int(sumY / count) : -1; }
+        // How far a point lies outside the skin's bounding box.
+        int Outside(int px, int py) const { return std::max({left - px, px - right, top - py, py - bottom, 0}); }
+    };
+    for (const char* size : {"1024x768", "800x600"}) {
+        SCOPED_TRACE(size);
+        if (std::strcmp(size, "1024x768") != 0) {
+            Stop();
+            ASSERT_TRUE(UseOwnScreen(size));
+            fs::remove_all(m_Root / "config");
+            fs::create_directories(m_Root / "config");
+        }
+        const int screen = DefaultScreen(m_X);
+        const int screenW = DisplayWidth(m_X, screen);
+        const int screenH = DisplayHeight(m_X, screen);
+        setenv("CUBBIT_BABY_IDLE", "rest", 1);
+        Start({}, 0);
+        unsetenv("CUBBIT_BABY_IDLE");
+        int wx = 0;
+        int wy = 0;
+        int ww = 0;
+        int wh = 0;
+        // The skin's pixels in the room: below the menu bar, above the
+        // banner strip, within the screen.
+        const auto find = [&] {
+            Found f;
+            const int x0 = std::max(wx, 0);
+            const int y0 = std::max(wy + 24, 0);
+            const int x1 = std::min(wx + ww, screenW);
+            const int y1 = std::min(wy + wh - 40, screenH);
+            if (x1 <= x0 || y1 <= y0)
+                return f;
+            XImage* image = XGetImage(m_X, DefaultRootWindow(m_X), x0, y0, unsigned(x1 - x0), unsigned(y1 - y0),
+                                      AllPlanes, ZPixmap);
+            if (image == nullptr)
+                return f;
+            std::vector<std::pair<int, int>> points;
+            for (int row = 0; row < y1 - y0; ++row)
+                for (int column = 0; column < x1 - x0; ++column)
+                    if (skin.count(uint32_t(XGetPixel(image, column, row) & 0xFFFFFF)) != 0)
+                        points.emplace_back(x0 + column, y0 + row);
+            // The baby is the largest patch: the control panel's face
+            // button holds a little of the same colours.
+            std::map<std::pair<int, int>, int> cells;
+            for (const auto& [x, y] : points)
+                ++cells[{x / 40, y / 40}];
+            std::pair<int, int> densest{0, 0};
+            int most = 0;
+            for (const auto& [cell, n] : cells)
+                if (n > most) {
+                    most = n;
+                    densest = cell;
+                }
+            for (const auto& [x, y] : points) {
+                if (std::abs(x - (densest.first * 40 + 20)) > 120 || std::abs(y - (densest.second * 40 + 20)) > 120)
+                    continue;
+                ++f.count;
+                f.sumX += x;
+                f.sumY += y;
+                f.left = std::min(f.left, x);
+                f.right = std::max(f.right, x);
+                f.top = std::min(f.top, y);
+                f.bottom = std::max(f.bottom, y);
+            }
+            XDestroyImage(image);
+            return f;
+        };
+        const auto click = [&](int x, int y, unsigned int button) {
+            XTestFakeMotionEvent(m_X, screen, x, y, 0);
+            XTestFakeButtonEvent(m_X, button, True, 0);
+            XTestFakeButtonEvent(m_X, button, False, 0);
+            XFlush(m_X);
+        };
+        // The start's notices answered by their buttons; then the baby,
+        // resting at about one place.
+        Found baby;
+        ASSERT_TRUE(WaitFor([&] {
+            const Window shell = ShellWindow();
+            if (shell == 0 || !Geometry(shell, wx, wy, ww, wh))
+                return false;
+            for (const char* notice : {"Error with ViaVoice", "Sound Error"})
+                for (Window box : WindowsNamed(notice)) {
+                    int bx = 0;
+                    int by = 0;
+                    int bw = 0;
+                    int bh = 0;
+                    if (Geometry(box, bx, by, bw, bh))
+                        click(bx + bw / 2, by + bh * 2 / 3, 1);
+                    return false;
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const Found again = find();
+            // (The start's splash picture holds these colours over much of
+            // the window: a baby's skin covers far less.)
+            const bool still = again.count > 40 && again.count < 12000 && std::abs(again.x() - baby.x()) < 12 &&
+                               std::abs(again.y() - baby.y()) < 12;
+            baby = again;
+            return still;
+        }, 180000)) << baby.count << " skin pixels at " << baby.x() << "," << baby.y() << ": "
+                     << "the baby never showed at rest";
+        const int bx = baby.x();
+        const int by = baby.y();
+        const int side = bx < wx + ww / 2 ? 1 : -1;
+        XTestFakeMotionEvent(m_X, screen, bx - 192 * side, std::min(by + 81, wy + wh - 60), 0);
+        XFlush(m_X);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // Reached and pressed in one request.
+        XTestFakeMotionEvent(m_X, screen, bx, by, 0);
+        XTestFakeButtonEvent(m_X, 3, True, 0);
+        XFlush(m_X);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        const auto pointer = [&](int& px, int& py) {
+            Window r = 0;
+            Window c = 0;
+            int lx = 0;
+            int ly = 0;
+            unsigned int mask = 0;
+            XQueryPointer(m_X, DefaultRootWindow(m_X), &r, &c, &px, &py, &lx, &ly, &mask);
+        };
+        const auto expectUnder = [&](const char* when) {
+            int px = 0;
+            int py = 0;
+            pointer(px, py);
+            const Found held = find();
+            // The hands hold the baby by its body, its face may be turned
+            // away: the skin that shows lies near the pointer, not the
+            // length of the last move (192 across) away.
+            EXPECT_GT(held.count, 0) << when;
+            EXPECT_LE(held.Outside(px, py), 80) << when << ": the pointer at " << px << "," << py << ", the skin at "
+                                                << held.left << "-" << held.right << " x " << held.top << "-"
+                                                << held.bottom;
+        };
+        expectUnder("lifted");
+        // Carried up and toward the middle in one move, held still.
+        const int cx = bx + 150 * side;
+        XTestFakeMotionEvent(m_X, screen, cx, by - 100, 0);
+        XFlush(m_X);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        expectUnder("carried");
+        // Let go (where it lands after a move in the frame of the let-go,
+        // thrown or not, the whole-program tests check frame by frame).
+        XTestFakeButtonEvent(m_X, 3, False, 0);
+        XFlush(m_X);
+        CloseShellWindow();
+        EXPECT_EQ(WaitForExit(30000), 0);
+    }
+}

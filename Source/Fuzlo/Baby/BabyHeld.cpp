@@ -219,7 +219,9 @@ void BabySprite::DoHandCursorsHoldingBaby(bool handsStayPut, bool placeCursor)
     const XPoint mouse = shell->m_mouseHistory[0];
     // Carried, the baby moves from the point where the hand last held it,
     // not from the pointer's last point: a step lost to the limits or to a
-    // frame without placing is made up as soon as the pointer allows.
+    // frame without placing is made up as soon as the pointer allows. The
+    // held state sets the press point on entry; without one the carry
+    // starts with this frame's mouse step.
     if (!handsStayPut && !m_heldHandSet) {
         m_heldHandPoint = shell->m_mouseHistory[1];
         m_heldHandSet = true;
@@ -289,6 +291,17 @@ void BabySprite::DoHandCursorsHoldingBaby(bool handsStayPut, bool placeCursor)
     }
     if (placeCursor && g_HandR != nullptr && g_HandR->GetHasCursor() && xrect::Inside(right, s))
         HeldPlaceCursor(right);
+}
+
+XPoint BabySprite::TakeHeldHandStep()
+{
+    const CShlGlobals* shell = g_ShlGlobals;
+    if (shell == nullptr)
+        return XPoint(0, 0);
+    const XPoint mouse = shell->m_mouseHistory[0];
+    const XPoint from = m_heldHandSet ? m_heldHandPoint : shell->m_mouseHistory[1];
+    m_heldHandSet = false;
+    return XPoint(HeldStep(mouse.x, from.x), HeldStep(mouse.y, from.y));
 }
 
 void BabySprite::HandleSleepCues(int wakeRotation)

@@ -1219,8 +1219,15 @@ public:
     // hand holds it now. The baby follows the pointer from there, so a
     // pointer that went past the carrying limits (and could not be moved
     // back) finds the baby under it again once it returns.
+    // The hand takes the baby at the press point (where the pointer hit
+    // it), whatever the pointer did before in that frame; the point stays
+    // set after the let-go until the landing has taken the last step.
     XPoint m_heldHandPoint{0, 0};
     bool m_heldHandSet = false;
+    // The landing's first step: from where the hand last held the baby to
+    // the pointer (the last mouse move when no hand point is set); the hand
+    // point is used up.
+    XPoint TakeHeldHandStep();
     int32_t m_throwValues[3] = {};
     int32_t m_throwFrame = -1;
     XTSmartPtr<ZuraSprite*> m_thrownSprite;

@@ -5,6 +5,7 @@
 
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviourFields.h"
+#include "Behaviours/BabyBehaviours.h"
 #include "Behaviours/Held.h"
 #include "Characters/GoalManager.h"
 #include "Figure/Clothing.h"
@@ -92,13 +93,8 @@ void ArrivalFrameEnd(BabySprite& baby, bool entering, int facing, bool lookAtUse
         }
         baby.ResumeAfterHeld(true);
     }
-    if (entering && g_ShlGlobals != nullptr) {
-        const XPoint now = g_ShlGlobals->m_mouseHistory[0];
-        const XPoint before = g_ShlGlobals->m_mouseHistory[1];
-        XRect r = baby.GetSpriteDrawRect1(&baby);
-        r.Offset(XPoint(now.x - before.x, now.y - before.y));
-        baby.SetDrawRect(r);
-    }
+    if (entering)
+        FollowBabyLastMouseStep(baby);
     baby.DoHandCursorsHoldingBaby(true, true);
 }
 

@@ -109,10 +109,8 @@ void FollowBabyLastMouseStep(BabySprite& baby)
 {
     if (g_ShlGlobals == nullptr)
         return;
-    const XPoint moved(g_ShlGlobals->m_mouseHistory[0].x - g_ShlGlobals->m_mouseHistory[1].x,
-        g_ShlGlobals->m_mouseHistory[0].y - g_ShlGlobals->m_mouseHistory[1].y);
     XRect drawn = baby.GetSpriteDrawRect1(&baby);
-    drawn.Offset(moved);
+    drawn.Offset(baby.TakeHeldHandStep());
     baby.SetDrawRect(drawn);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviourFields.h"
+#include "Behaviours/BabyBehaviours.h"
 #include "Behaviours/BabyEatingBehaviours.h"
 #include "Behaviours/BabyFeedingChairBehaviours.h"
 #include "Characters/EmotionManager.h"
@@ -111,12 +112,8 @@ void BabyStateDroppedAtFoodBowl::Execute(CharacterSprite& character, bool enteri
             baby->NewState(eBabyState_None);
         return;
     }
-    if (entering && g_ShlGlobals != nullptr) {
-        const XPoint moved(g_ShlGlobals->m_mouseHistory[0].x - g_ShlGlobals->m_mouseHistory[1].x,
-            g_ShlGlobals->m_mouseHistory[0].y - g_ShlGlobals->m_mouseHistory[1].y);
-        const XPoint at = baby->GetDrawPoint();
-        baby->SetDrawPoint(XPoint(at.x + moved.x, at.y + moved.y));
-    }
+    if (entering)
+        FollowBabyLastMouseStep(*baby);
     baby->DoHandCursorsHoldingBaby(true, true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviourFields.h"
+#include "Behaviours/BabyBehaviours.h"
 #include "Behaviours/PickUpDrop.h"
 #include "Characters/EmotionManager.h"
 #include "Characters/GoalManager.h"
@@ -307,13 +308,8 @@ void BabyStateDroppedAtBook::Execute(CharacterSprite& character, bool entering, 
             baby->NewState(eBabyState_None);
         return;
     }
-    if (entering && g_ShlGlobals != nullptr) {
-        const XPoint moved(g_ShlGlobals->m_mouseHistory[0].x - g_ShlGlobals->m_mouseHistory[1].x,
-            g_ShlGlobals->m_mouseHistory[0].y - g_ShlGlobals->m_mouseHistory[1].y);
-        XRect drawn = baby->GetSpriteDrawRect1(baby);
-        drawn.Offset(moved);
-        baby->SetDrawRect(drawn);
-    }
+    if (entering)
+        FollowBabyLastMouseStep(*baby);
     baby->DoHandCursorsHoldingBaby(true, true);
 }
 

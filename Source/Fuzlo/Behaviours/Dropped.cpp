@@ -6,6 +6,7 @@
 
 #include "Baby/BabySprite.h"
 #include "Behaviours/BabyBehaviourFields.h"
+#include "Behaviours/BabyBehaviours.h"
 #include "Behaviours/Held.h"
 #include "Characters/GoalManager.h"
 #include "Foundation/CShlGlobals.h"
@@ -203,9 +204,7 @@ void BabyStateDropped::Execute(CharacterSprite& character, bool entering, bool l
         }
     }
     if (entering) {
-        XRect r = baby->GetDrawRect();
-        r.Offset(BabyMouseMove());
-        baby->SetDrawRect(r);
+        FollowBabyLastMouseStep(*baby);
         baby->HandleBubbleSuit();
     }
     if (fields.m_autoDropStep < 0)

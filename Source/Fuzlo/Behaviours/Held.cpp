@@ -76,7 +76,11 @@ void WakeInArms(BabySprite& baby)
 void HeldEntry(BabySprite& baby, int turn)
 {
     BabyFields fields(baby);
-    baby.m_heldHandSet = false;
+    // The hand takes the baby where the press hit it: the pointer of this
+    // frame, which may have come a long way in the same frame.
+    baby.m_heldHandSet = g_ShlGlobals != nullptr;
+    if (g_ShlGlobals != nullptr)
+        baby.m_heldHandPoint = g_ShlGlobals->m_mouseHistory[0];
     GoalManager* goals = baby.GetGoalManager();
     if (goals != nullptr)
         goals->SetGoalProcessing(false);
@@ -183,7 +187,7 @@ void HeldEntry(BabySprite& baby, int turn)
 
 void HeldLeaving(BabySprite& baby)
 {
-    baby.m_heldHandSet = false;
+    // The hand point stays for the landing's first step.
     DeleteHeldEmotion(baby);
     if (g_ShlGlobals != nullptr && g_ShlGlobals->m_mouseDriver != nullptr) {
         const float normal = 1.0F;
@@ -421,6 +425,10 @@ void BabyStateHeld::Execute(CharacterSprite& character, bool entering, bool leav
     baby->SetFreeToAutoTalk(baby->m_heldSleepLevel <= 60);
     HeldJoltTest(*baby);
     if (g_ShlGlobals == nullptr || !g_ShlGlobals->m_rightButtonHistory[0]) {
+        // The pointer's move in the frame of the let-go carries the baby
+        // first: the landing is chosen where the hand let it go.
+        if (g_ShlGlobals != nullptr)
+            baby->DoHandCursorsHoldingBaby(false, false);
         LandHeldBaby(*baby);
         return;
     }

@@ -35,32 +35,6 @@ using wholeprogram::g_Headless;
 
 class ShippedRoomsPlayTest : public WholeProgramTest {
 protected:
-    // Frames run until the condition holds or the count is spent: whether it
-    // held.
-    static bool RunUntil(const std::function<bool()>& done, int frames)
-    {
-        for (int i = 0; i < frames && !done(); ++i)
-            g_FuzloApp.DoWM_TIMER();
-        return done();
-    }
-
-    // The player goes to the room; the baby follows and has come in.
-    static void GoTo(BabySprite& baby, const char* room)
-    {
-        g_Oberon.SetHere(room);
-        const auto arrived = [&] {
-            return std::strcmp(g_Oberon.GetHere().GetAreaName(), room) == 0 && baby.GetInHost() == &g_Oberon.GetHere();
-        };
-        ASSERT_TRUE(RunUntil(arrived, 60)) << room;
-        GoalManager& goals = *baby.GetGoalManager();
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                return baby.m_entryCountdown <= 0 && goals.GetActiveGoalToken()->m_Index != eBabyGoal_EnterPlayscene;
-            },
-            3000))
-            << room;
-    }
-
     // A press and release of the left button at a point.
     static void Click(XPoint at)
     {
