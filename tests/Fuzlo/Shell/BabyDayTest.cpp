@@ -264,44 +264,40 @@ TEST_F(BabyDayTest, WithFoodAboutAHungryBabyFeedsItself)
     g_FuzloApp.Cleanup();
 }
 
-// What the window shows of a baby left alone. The tears: the blue of the
-// welling tears at their balls under the eyes, or of a drop rolling down,
-// where no other sprite of the room lies. The sleeping pose: the eyes shut
-// (no white of an eye left between the lids) and the baby lying, its drawn
-// pixels reaching far less high above the floor than those of the sitting
-// baby it was.
+// What the window shows of a baby left alone. The tears: their ring colour
+// (a pure blue no other thing in the rooms is drawn in) about the welling
+// tears' balls under the eyes, or in a drop rolling down, where no other
+// sprite of the room lies. The sleeping pose: the eyes shut (neither the
+// white nor the iris of an eye left between the lids) and the baby lying,
+// its drawn pixels reaching far less high above the floor than those of the
+// sitting baby it was.
 class BabyInTheWindow {
 public:
     explicit BabyInTheWindow(BabySprite& baby) : m_Baby(baby) {}
 
-    static bool TearBlue(unsigned char c) { return c >= cBlueFirst && c <= cBlueLast; }
-
-    // Blue tear pixels under the eyes or in a falling drop in the frame the
-    // stage composed last.
+    // Tear pixels about the welling tears or in a falling drop in the frame
+    // the stage composed last.
     bool TearsShow()
     {
         XDrawPort& port = *g_Stage->GetDrawPort();
         Others();
-        int blue = 0;
+        int seen = 0;
+        const auto count = [&](const XRect& r) {
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    if (Inside(port, XPoint(x, y)) && !Covered(XPoint(x, y)) && Pixel(port, x, y) == cTearRim)
+                        ++seen;
+        };
         if (m_Baby.m_tearsWelling) {
             for (int ball = cFirstTearBall; ball <= cLastTearBall; ++ball) {
                 const XPoint at = m_Baby.GetBallPoint(ball);
-                if (Covered(at) || !Inside(port, at))
-                    continue;
-                blue += TearBlue(Pixel(port, at.x, at.y)) ? 1 : 0;
+                count(XRect(at.x - cTearReach, at.y - cTearReach, at.x + cTearReach + 1, at.y + cTearReach + 1));
             }
         }
-        for (Sprite_Tears* drop : {m_Baby.m_tearSprite1.Get(), m_Baby.m_tearSprite2.Get()}) {
-            if (drop == nullptr || drop->GetInHost() != &g_Oberon.GetHere())
-                continue;
-            const XRect r = drop->GetDrawRect();
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x)
-                    if (Inside(port, XPoint(x, y)) && !Covered(XPoint(x, y)) &&
-                        TearBlue(Pixel(port, x, y)))
-                        ++blue;
-        }
-        return blue >= cTearPixels;
+        for (Sprite_Tears* drop : {m_Baby.m_tearSprite1.Get(), m_Baby.m_tearSprite2.Get()})
+            if (drop != nullptr && drop->GetInHost() == &g_Oberon.GetHere())
+                count(drop->GetDrawRect());
+        return seen >= cTearPixels;
     }
 
     // How high the baby's drawn pixels reach above the bottom of its
@@ -345,8 +341,8 @@ public:
     }
 
 private:
-    static constexpr unsigned char cBlueFirst = 130; // the blue ramp
-    static constexpr unsigned char cBlueLast = 139;
+    static constexpr int cTearRim = 252; // the tears' ring colour
+    static constexpr int cTearReach = 2;
     static constexpr int cFirstTearBall = 132;
     static constexpr int cLastTearBall = 137;
     static constexpr int cTearPixels = 3;
