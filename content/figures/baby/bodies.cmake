@@ -76,6 +76,14 @@ endfunction()
 function(write_body in out young)
   file(READ "${in}" _text)
   recolour_orbels("${_text}" _text)
+  # The eyelids two shades darker than the skin, in the skin's ramp: a shut
+  # eye reads as a lid on every skin, not as a dark patch on a light one.
+  math(EXPR _darkest "10 + (${SKIN} - 10) / 10 * 10 + 9")
+  math(EXPR _lid "${SKIN} + 2")
+  if(_lid GREATER _darkest)
+    set(_lid ${_darkest})
+  endif()
+  string(REGEX REPLACE "\\[256 Eyelid Color\\]\n[0-9]+ " "[256 Eyelid Color]\n${_lid} " _text "${_text}")
   # The young figure this body names.
   string(REGEX REPLACE "\\[Little one\\]\n[^\n]*\n" "[Little one]\n${young}\n" _text "${_text}")
   # The size.

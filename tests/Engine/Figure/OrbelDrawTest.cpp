@@ -86,14 +86,15 @@ TEST_F(OrbelDrawTest, StarterBabyMatchesItsGoldenPoses)
         uint32_t checksum;
     };
     const Case cases[] = {
-        {FigureViewerPose{0, 0, 0, 0, 52, 0}, 2957732347u},
-        {FigureViewerPose{1, 40, 0, 0, 52, 0}, 1628516122u},
-        {FigureViewerPose{2, -90, 10, 0, 40, 0}, 896575655u},
+        {FigureViewerPose{0, 0, 0, 0, 52, 0}, 506613136u},
+        {FigureViewerPose{1, 40, 0, 0, 52, 0}, 2194671652u},
+        {FigureViewerPose{2, -90, 10, 0, 40, 0}, 3889536530u},
         // Lying on its back and crawling.
-        {FigureViewerPose{4, 20, 0, 0, 52, 0}, 1801112467u},
+        {FigureViewerPose{4, 20, 0, 0, 52, 0}, 3696821941u},
         // (The crawl changed when the figure gained its face points and tear
-        // balls, and again when it came to face the way it crawls.)
-        {FigureViewerPose{7, -40, 0, 0, 52, 0}, 1862485572u},
+        // balls, again when it came to face the way it crawls, and when its
+        // face lost its edges.)
+        {FigureViewerPose{7, -40, 0, 0, 52, 0}, 382356207u},
     };
     for (const Case& c : cases) {
         baby.Draw(*port, c.pose, cDrawBackground);

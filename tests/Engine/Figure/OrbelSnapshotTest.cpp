@@ -317,7 +317,7 @@ TEST_F(OrbelSnapshotTest, HeadShotShowsTheFigureOnItsBackgroundAndMatchesItsGold
     ASSERT_EQ(p.height, 150);
     EXPECT_GT(p.CountNot(cSnapshotBackground), 3000);
     ExpectFigureIn(p, bounds, window, cSnapshotBackground);
-    EXPECT_EQ(p.Checksum(), 614990345u) << p.Checksum();
+    EXPECT_EQ(p.Checksum(), 388262190u) << p.Checksum();
 }
 
 TEST_F(OrbelSnapshotTest, PortraitFrameIsBehindTheFigureAndDecorationsInFront)
@@ -372,7 +372,7 @@ TEST_F(OrbelSnapshotTest, PortraitFrameIsBehindTheFigureAndDecorationsInFront)
     for (std::string& row : inside.rows)
         row = row.substr(8, 144);
     ExpectFigureIn(inside, figure, XRect(8, 8, 152, 152), cMat);
-    EXPECT_EQ(p.Checksum(), 2325189064u) << p.Checksum();
+    EXPECT_EQ(p.Checksum(), 3655882617u) << p.Checksum();
 }
 
 TEST_F(OrbelSnapshotTest, PortraitNameIsWrittenInsideItsRectangle)

@@ -200,8 +200,8 @@ TEST_F(StarterClothesTest, DressedBabyMatchesItsGoldenPoses)
         uint32_t checksum;
     };
     const Case cases[] = {
-        {FigureViewerPose{0, 0, 0, 0, 52, 0}, 241288594u},
-        {FigureViewerPose{2, 40, 0, 0, 52, 0}, 2903667747u},
+        {FigureViewerPose{0, 0, 0, 0, 52, 0}, 758339893u},
+        {FigureViewerPose{2, 40, 0, 0, 52, 0}, 1968406407u},
     };
     for (const Case& c : cases) {
         auto dresser = Dresser(c.pose);

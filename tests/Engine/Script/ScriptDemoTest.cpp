@@ -127,8 +127,9 @@ TEST_F(ScriptDemoTest, TheProgrammePlaysWithTransitionsAndTheLayeredMovement)
     // and its six tear balls; all four when the crawl came to face the way
     // it goes; and all four when the stage stopped merging costly overlaps
     // into their box: fewer of the port's pixels beyond the window's dirt,
-    // which never reach the screen, are refilled.)
-    EXPECT_EQ(checksums, (std::vector<uint32_t>{2040590863u, 2853731179u, 1174825859u, 396278345u}));
+    // which never reach the screen, are refilled; and all four when the
+    // face lost its edges and the lying head came to rest on its side.)
+    EXPECT_EQ(checksums, (std::vector<uint32_t>{178992209u, 1929074473u, 2426943306u, 2295523309u}));
     scene.Stage().SetDirty(false);
     ASSERT_TRUE(scene.ShowFrame());
     EXPECT_EQ(testsupport::PortChecksum(*scene.Stage().GetDrawPort(), testsupport::ChecksumRows::PictureFromTop),

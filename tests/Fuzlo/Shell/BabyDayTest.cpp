@@ -23,6 +23,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Baby/BabySprite.h"
 #include "Characters/GoalManager.h"
@@ -42,9 +43,13 @@
 #include "Shell/FuzloApp.h"
 #include "World/Area.h"
 #include "World/Oberon.h"
+#include "Figure/XOrbel.h"
+#include "Graphics/XStage.h"
+#include "Characters/Sprite_Tears.h"
 #include "ShellReset.h"
 #include "support/FixtureWorld.h"
 #include "support/GameTimeSpan.h"
+#include "support/PortPixels.h"
 #include "support/TestSandbox.h"
 #include "WholeProgramTest.h"
 
@@ -255,6 +260,201 @@ TEST_F(BabyDayTest, WithFoodAboutAHungryBabyFeedsItself)
     Print("with a cracker laid beside it", day);
     EXPECT_GE(day.At(DayMark::WantsFood), 0);
     EXPECT_GE(day.At(DayMark::FedHungry), 0);
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// What the window shows of a baby left alone. The tears: their ring colour
+// (a pure blue no other thing in the rooms is drawn in) about the welling
+// tears' balls under the eyes, or in a drop rolling down, where no other
+// sprite of the room lies. The sleeping pose: the eyes shut (neither the
+// white nor the iris of an eye left between the lids) and the baby lying,
+// its drawn pixels reaching far less high above the floor than those of the
+// sitting baby it was.
+class BabyInTheWindow {
+public:
+    explicit BabyInTheWindow(BabySprite& baby) : m_Baby(baby) {}
+
+    // Tear pixels about the welling tears or in a falling drop in the frame
+    // the stage composed last.
+    bool TearsShow()
+    {
+        XDrawPort& port = *g_Stage->GetDrawPort();
+        Others();
+        int seen = 0;
+        const auto count = [&](const XRect& r) {
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    if (Inside(port, XPoint(x, y)) && !Covered(XPoint(x, y)) && Pixel(port, x, y) == cTearRim)
+                        ++seen;
+        };
+        if (m_Baby.m_tearsWelling) {
+            for (int ball = cFirstTearBall; ball <= cLastTearBall; ++ball) {
+                const XPoint at = m_Baby.GetBallPoint(ball);
+                count(XRect(at.x - cTearReach, at.y - cTearReach, at.x + cTearReach + 1, at.y + cTearReach + 1));
+            }
+        }
+        for (Sprite_Tears* drop : {m_Baby.m_tearSprite1.Get(), m_Baby.m_tearSprite2.Get()})
+            if (drop != nullptr && drop->GetInHost() == &g_Oberon.GetHere())
+                count(drop->GetDrawRect());
+        return seen >= cTearPixels;
+    }
+
+    // How high the baby's drawn pixels reach above the bottom of its
+    // rectangle, or -1 when another sprite lies over it.
+    int DrawnHeight()
+    {
+        XDrawPort& port = *g_Stage->GetDrawPort();
+        Others();
+        const XRect r = m_Baby.GetDrawRect();
+        for (const XRect& other : m_Others)
+            if (other.left < r.right && r.left < other.right && other.top < r.bottom && r.top < other.bottom)
+                return -1;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (Inside(port, XPoint(x, y)) && Pixel(port, x, y) != Room(x, y))
+                    return r.bottom - y;
+        return 0;
+    }
+
+    // Neither the white nor the iris of an eye shows about either eye.
+    bool EyesShut()
+    {
+        XDrawPort& port = *g_Stage->GetDrawPort();
+        XOrbel* figure = m_Baby.GetOrbel();
+        if (figure == nullptr)
+            return false;
+        Others();
+        const int irises[] = {figure->GetBallColor(cLeftIris), figure->GetBallColor(cRightIris)};
+        for (int ball : {cLeftEye, cRightEye}) {
+            const XPoint eye = m_Baby.GetBallPoint(ball);
+            for (int y = eye.y - cEyeReach; y <= eye.y + cEyeReach; ++y)
+                for (int x = eye.x - cEyeReach; x <= eye.x + cEyeReach; ++x) {
+                    if (!Inside(port, XPoint(x, y)) || Covered(XPoint(x, y)))
+                        continue;
+                    const int c = Pixel(port, x, y);
+                    if (c == cEyeWhite || c == irises[0] || c == irises[1])
+                        return false;
+                }
+        }
+        return true;
+    }
+
+private:
+    static constexpr int cTearRim = 252; // the tears' ring colour
+    static constexpr int cTearReach = 2;
+    static constexpr int cFirstTearBall = 132;
+    static constexpr int cLastTearBall = 137;
+    static constexpr int cTearPixels = 3;
+    static constexpr int cLeftEye = 35;
+    static constexpr int cRightEye = 36;
+    static constexpr int cLeftIris = 68;
+    static constexpr int cRightIris = 69;
+    static constexpr int cEyeReach = 8;
+    static constexpr unsigned char cEyeWhite = 244;
+
+    // A port's pixel at a point of the room (the port's origin added).
+    static int Pixel(XDrawPort& port, int x, int y)
+    {
+        const XPoint o = port.GetOrigin();
+        return testsupport::PortPixel(port, x + o.x, y + o.y);
+    }
+
+    static bool Inside(XDrawPort& port, XPoint at)
+    {
+        const XPoint o = port.GetOrigin();
+        const XSize size = port.GetSize();
+        return at.x + o.x >= 0 && at.x + o.x < size.cx && at.y + o.y >= 0 && at.y + o.y < size.cy;
+    }
+
+    // The room's own picture at (x, y): the stage's saved background, else
+    // its tile.
+    static int Room(int x, int y)
+    {
+        if (XDrawPort* saved = g_Stage->GetSavePort())
+            return Inside(*saved, XPoint(x, y)) ? Pixel(*saved, x, y) : -1;
+        XDrawPort* tile = g_Stage->GetTilePort();
+        if (tile == nullptr)
+            return -1;
+        const XRect b = tile->GetBounds();
+        const int w = b.right - b.left, h = b.bottom - b.top;
+        const XPoint shift = g_ShlGlobals->m_clipOffset;
+        return Pixel(*tile, ((x + shift.x) % w + w) % w - tile->GetOrigin().x,
+            ((y + shift.y) % h + h) % h - tile->GetOrigin().y);
+    }
+
+    // The rectangles of the room's other sprites (the baby and its tears
+    // left out).
+    void Others()
+    {
+        m_Others.clear();
+        zqvector<ZuraSprite*> all;
+        g_Oberon.GetHere().GetHostList(all, Match(), 0);
+        for (int i = 0; i < all.GetSize(); ++i) {
+            ZuraSprite* s = all[i];
+            if (s == &m_Baby || s == m_Baby.m_tearSprite1.Get() || s == m_Baby.m_tearSprite2.Get())
+                continue;
+            m_Others.push_back(s->GetDrawRect());
+        }
+    }
+
+    bool Covered(XPoint at) const
+    {
+        for (const XRect& r : m_Others)
+            if (at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom)
+                return true;
+        return false;
+    }
+
+    BabySprite& m_Baby;
+    std::vector<XRect> m_Others;
+};
+
+// Left alone in the playroom, a new baby cries with tears the player can
+// see, and later lies down asleep with its eyes shut, each within the
+// minutes docs/babies.md gives (tears with the first bouts of crying, by
+// minute 8; the first nap by minute 34). Under the sanitizers the span ends
+// at the tears: the quarter of an hour before the nap repeats the frames'
+// work, and the sleeping figure's drawing is the crib's and the sleep
+// tests'.
+TEST_F(BabyDayTest, LeftAloneItsTearsAndThenItsSleepShowInTheWindow)
+{
+    BabySprite* baby = Start();
+    ASSERT_NE(baby, nullptr);
+    BabyInTheWindow window(*baby);
+    int sitting = 0; // the tallest the sitting baby was drawn
+    int tears = -1;
+    int asleep = -1;
+    bool tearsShot = false;
+    const int tearsBy = 8 * cDayFramesPerMinute;
+    const int asleepBy = 34 * cDayFramesPerMinute;
+    const bool whole = testsupport::FullGameTimeSpans();
+    for (int frame = 0; frame < asleepBy && (tears < 0 || (whole && asleep < 0)); ++frame) {
+        Frame();
+        if (frame < 5 * 14)
+            sitting = std::max(sitting, window.DrawnHeight());
+        if (tears < 0 && baby->m_cryingStage >= 0 && window.TearsShow())
+            tears = frame;
+        // The documentation's picture: the tears welled up all the way.
+        if (!tearsShot && tears >= 0 && baby->m_tearWellLevel >= 100 && window.TearsShow()) {
+            tearsShot = true;
+            ShotIfAsked("CUBBIT_ALONE_TEARS_SHOT");
+        }
+        if (asleep < 0 && baby->AreWeAsleep() && window.EyesShut()) {
+            const int height = window.DrawnHeight();
+            if (height > 0 && height * 4 < sitting * 3) {
+                asleep = frame;
+                ShotIfAsked("CUBBIT_ALONE_ASLEEP_SHOT");
+            }
+        }
+    }
+    std::printf("[ baby day ] tears seen at %.1f min, asleep seen at %.1f min (sitting %d px tall)\n",
+        tears / static_cast<double>(cDayFramesPerMinute), asleep / static_cast<double>(cDayFramesPerMinute), sitting);
+    ASSERT_GT(sitting, 0);
+    EXPECT_GE(tears, 0);
+    EXPECT_LT(tears, tearsBy);
+    if (whole)
+        EXPECT_GE(asleep, 0);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }

@@ -1919,7 +1919,8 @@ TEST_F(WholeProgramTest, ABlockNamedAloudThroughTheRecogniserStartsATeachingConv
 // come: the whimper, the cry and the sobs play on its voice track with
 // their sounds in the device's log, the tears well up in its eyes and drop
 // from them into the room. With CUBBIT_CRYING_SHOT set to a file, the
-// first frame with falling tears is written there as a BMP.
+// first frame whose tears have welled all the way is written there as a
+// BMP.
 TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTearsAndIsHeard)
 {
     BabySprite* baby = nullptr;
@@ -1993,9 +1994,9 @@ TEST_F(WholeProgramTest, ABabyLeftWithASoiledDiaperCriesWithWellingAndFallingTea
             EXPECT_TRUE(allowed->second.count(sound->second)) << "voice " << voice << " sound " << sound->second;
         }
         plays = n;
-        // The picture: the first frame whose tears well up, the face still
-        // turned to the player.
-        if (welled && !shot) {
+        // The picture: the first frame whose tears have welled all the way,
+        // the face still turned to the player.
+        if (baby->m_tearWellLevel >= 100 && !shot) {
             shot = true;
             ShotIfAsked("CUBBIT_CRYING_SHOT");
         }
@@ -2082,8 +2083,12 @@ TEST_F(WholeProgramTest, ALeftPressOnTheBabyWithAnEmptyHandTicklesItUntilThePoin
     // The pointer stops and the button goes up: the baby laughs on a few
     // cycles, calms down and the tickling ends, the pointer at full speed.
     g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-    for (int i = 0; i < 14 * 60 && baby->AmITickling(); ++i)
+    for (int i = 0; i < 14 * 60 && baby->AmITickling(); ++i) {
         g_FuzloApp.DoWM_TIMER();
+        // The laughing face, for the documentation's pictures.
+        if (i == 14)
+            ShotIfAsked("CUBBIT_LAUGHS_SHOT");
+    }
     EXPECT_FALSE(baby->AmITickling());
     if (const MMouseDriver* driver = g_ShlGlobals->m_mouseDriver) {
         EXPECT_FLOAT_EQ(driver->GetScale(), 1.0F);

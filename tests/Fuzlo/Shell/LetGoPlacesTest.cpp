@@ -393,7 +393,11 @@ TEST_F(LetGoPlacesTest, FramesAndClocksHangOnlyOnTheWallsTheRoomsGiveThem)
         const XPoint at(c.onWall.x - scroll.x, c.onWall.y - scroll.y);
         for (const char* path : {"\\Resource\\Voda\\Glimframe.toy", "\\Resource\\Voda\\Tickface.toy"}) {
             SCOPED_TRACE(path);
-            auto* item = dynamic_cast<ToySprite*>(LayOut(path, XPoint(300, g_ShlGlobals->GetShlRect().bottom - 150)));
+            // Laid out on the floor clear of the baby: a press on the baby
+            // would take the baby, not the item.
+            const XRect body = baby->GetDrawRect();
+            const int x = body.left - 60 < 300 && 300 < body.right + 60 ? g_ShlGlobals->GetShlRect().right - 300 : 300;
+            auto* item = dynamic_cast<ToySprite*>(LayOut(path, XPoint(x, g_ShlGlobals->GetShlRect().bottom - 150)));
             ASSERT_NE(item, nullptr);
             RunFrames(20);
             ASSERT_TRUE(PickUpByTheMiddle(*item));
