@@ -523,9 +523,6 @@ constexpr int cFurnitureToyHeight = 50;
 constexpr double cRestingSpeed = 3.0;
 // The chest's search for a free place steps by this many pixels.
 constexpr int cCasePlaceStep = 8;
-// The chest stands on the floor: its bottom this far below the floor's
-// back edge.
-constexpr int cCaseFloorDepth = 20;
 
 // A furniture place the chest keeps clear of besides the closets: the
 // feeding chair, the tub, and the large toys (a pillow, the piano).
@@ -585,7 +582,7 @@ void KeepRestingToysInView(bool offClosets)
 
 // The chest is kept clear of the closets and of the furniture places (the
 // feeding chair, the tub, the pillows, the piano): it goes to the nearest
-// free place on the floor, or, where the window has none, beside a closet.
+// free place, or, where the window has none, beside a closet.
 void Oberon::PlaceCaseInView()
 {
     Sprite_Case* chest = g_Case.Get();
@@ -610,15 +607,12 @@ void Oberon::PlaceCaseInView()
             places.push_back(sprites[i]->GetDrawRect());
     }
     const auto freeAt = [&](const XRect& at) {
-        const XPoint foot((at.left + at.right) / 2, at.bottom - 1);
-        if (at.bottom < here.GetHorizonAt(foot) + cCaseFloorDepth)
-            return false;
         const auto clear = [&](const std::vector<XRect>& list) {
             return std::none_of(list.begin(), list.end(), [&](const XRect& t) { return Overlap(at, t); });
         };
         return clear(closets) && clear(places);
     };
-    // The free place on the floor nearest the chest's own.
+    // The free place nearest the chest's own.
     const auto nearestFree = [&](XRect& out) {
         bool found = false;
         int64_t bestDistance = 0;
