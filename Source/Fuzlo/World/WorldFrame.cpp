@@ -32,8 +32,6 @@
 #include "World/Sprite_Adpt.h"
 
 namespace {
-// Frames between two looks for toys at rest out of the window (a second).
-constexpr int32_t cRestingToysCheckFrames = 14;
 void KeepRestingToysInView(bool offClosets);
 } // namespace
 
@@ -102,9 +100,6 @@ void Oberon::Run()
     GetHere().RunClicks();
     GetHere().RunAlways();
     GetHere().RunUpdate();
-    // Once a second: a toy the babies pushed out of the window comes back.
-    if (g_ShlGlobals != nullptr && g_ShlGlobals->m_frameTick % cRestingToysCheckFrames == 0)
-        KeepRestingToysInView(false);
     GetHere().FixZOrder(false);
     // The draw list: the area's direct contents in host order, without the
     // marked ones.
@@ -543,8 +538,7 @@ bool IsFurniturePlace(ZuraSprite& sprite)
 // the play area (pushed past a side by the babies, laid out or saved for a
 // larger window) moved wholly into it, and, with
 // `offClosets`, off the room's closets (beside or below them), so that the
-// player reaches both. Run every second and, with `offClosets`, after a
-// resize.
+// player reaches both. Run after a resize, with `offClosets`.
 void KeepRestingToysInView(bool offClosets)
 {
     if (!g_Oberon.HasHere() || g_ShlGlobals == nullptr || g_ShlGlobals->m_inScreenSaver)

@@ -553,54 +553,6 @@ TEST_F(LetGoPlacesTest, AFrameFromTheAtticGoesThroughTheChestToThePlayroomsWall)
     g_FuzloApp.Cleanup();
 }
 
-// Babies push the drum and the piano about: one pushed past the window's
-// side comes back within a second where the player reaches it (a part of
-// it in the play area), and one left out of it in a room the player left
-// is there when the player comes back.
-TEST_F(LetGoPlacesTest, AToyPushedOutOfTheWindowComesBackIntoView)
-{
-    const auto reachable = [](const XRect& r) {
-        XRect view = g_ShlGlobals->GetShlRect();
-        view.bottom = std::min(view.bottom, g_BannerSprite->GetDrawRect().top);
-        return std::min(r.right, view.right) - std::max(r.left, view.left) >= 20 &&
-               std::min(r.bottom, view.bottom) - std::max(r.top, view.top) >= 20;
-    };
-    BabySprite* baby = Start();
-    ASSERT_NE(baby, nullptr);
-    const auto toyNamed = [](const char* name) -> ToySprite* {
-        zqvector<ZuraSprite*> contents;
-        g_Oberon.GetHere().GetHostList(contents, Match(), 0);
-        for (int i = 0; i < contents.GetSize(); ++i)
-            if (std::string(contents[i]->GetLoadInfo().itsName) == name)
-                return dynamic_cast<ToySprite*>(contents[i]);
-        return nullptr;
-    };
-    const XRect view = g_ShlGlobals->GetShlRect();
-    for (const char* name : {"Drum", "Floor Piano"}) {
-        SCOPED_TRACE(name);
-        ToySprite* toy = toyNamed(name);
-        ASSERT_NE(toy, nullptr);
-        const XRect r = toy->GetDrawRect();
-        // Wholly past the right side, as far as the room's walls allow.
-        toy->SetDrawPoint(XPoint(view.right + (r.right - r.left) / 2 + 60, toy->GetDrawPoint().y));
-        ASSERT_GE(toy->GetDrawRect().left, view.right);
-        RunFrames(15);
-        EXPECT_TRUE(reachable(toy->GetDrawRect())) << Middle(*toy).x << "," << Middle(*toy).y;
-    }
-    ToySprite* drum = toyNamed("Drum");
-    ASSERT_NE(drum, nullptr);
-    const XRect r = drum->GetDrawRect();
-    drum->SetDrawPoint(XPoint(view.left - (r.right - r.left) / 2 - 60, drum->GetDrawPoint().y));
-    g_Oberon.SetHere("Nursery");
-    RunFrames(3);
-    ASSERT_STREQ(g_Oberon.GetHere().GetAreaName(), "Nursery");
-    ASSERT_TRUE(GoTo(*baby, "Playroom"));
-    RunFrames(15);
-    EXPECT_TRUE(reachable(drum->GetDrawRect())) << Middle(*drum).x << "," << Middle(*drum).y;
-    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
-    g_FuzloApp.Cleanup();
-}
-
 // The frog chest stands clear of the attic's closet and pillows and of the
 // playroom's closet and piano, in a large and in an 800 x 600 window; the
 // player carries it by the knob on its head, and a press there does not
