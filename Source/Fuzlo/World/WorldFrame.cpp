@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "Baby/BabySprite.h"
 #include "Characters/CharacterSprite.h"
@@ -13,6 +14,8 @@
 #include "Foundation/CShlGlobals.h"
 #include "Graphics/XDrawPort.h"
 #include "Graphics/XStage.h"
+#include "Items/Sprite_Perchlet_X1.h"
+#include "Items/Sprite_Sudsvat_X1.h"
 #include "World/SpriteContainer.h"
 #include "Objects/Sprite_Util.h"
 #include "World/Sprite_Case.h"
@@ -27,6 +30,10 @@
 #include "World/Oberon.h"
 #include "World/Reflections.h"
 #include "World/Sprite_Adpt.h"
+
+namespace {
+void KeepRestingToysInView(bool offClosets);
+} // namespace
 
 std::deque<PushedEvent>& PushedEventLog()
 {
@@ -75,7 +82,8 @@ bool Oberon::RunTransitions()
     // m_Move stays on the new current area: nothing is pending afterwards.
     requested->GoToArea();
     FixShouldIBeDeleted();
-    // The chest came along into this room's window: clear of its closets.
+    // The chest came along into this room's window: clear of its closets
+    // and furniture.
     PlaceCaseInView();
     return true;
 }
@@ -368,7 +376,11 @@ bool KeptInView(ZuraSprite& sprite)
 XRect RoomPlayArea(Area& here)
 {
     XRect view = g_ShlGlobals->GetShlRect();
-    if (g_BannerSprite != nullptr && g_BannerSprite->GetInHostArea() == &here) {
+    // On entering a room the strip is still in the room left; it follows in
+    // the room's first update.
+    const Area* bannerIn = g_BannerSprite != nullptr ? g_BannerSprite->GetInHostArea() : nullptr;
+    if (bannerIn != nullptr &&
+        (bannerIn == &here || (g_Oberon.GetLast() == bannerIn && std::strcmp(bannerIn->GetAreaName(), "Limbo") != 0))) {
         const int top = g_BannerSprite->GetDrawRect().top;
         if (top > view.top && top < view.bottom)
             view.bottom = top;
@@ -440,32 +452,23 @@ void Oberon::BringSpritesIntoView()
                 point->SetDrawPoint(XPoint(point->GetDrawPoint().x + in.x, point->GetDrawPoint().y + in.y));
         }
     }
+    KeepRestingToysInView(true);
     PlaceCaseInView();
 }
 
-void Oberon::PlaceCaseInView()
+namespace {
+
+// The room's closets as the window shows them: each closet's picture with
+// its shelves' spots.
+std::vector<XRect> ClosetRects(Area& here)
 {
-    Sprite_Case* chest = g_Case.Get();
-    if (chest == nullptr || !HasHere() || g_ShlGlobals == nullptr || g_ShlGlobals->m_inScreenSaver)
-        return;
-    Area& here = GetHere();
-    if (chest->GetInHost() != &here || chest->GetGrabbing() != nullptr)
-        return;
-    const XRect view = RoomPlayArea(here);
-    XRect r = chest->GetDrawRect();
-    const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
-    if (width <= 0 || height <= 0 || view.right - view.left < width || view.bottom - view.top < height)
-        return;
-    r.Offset(xrect::MoveInto(r, view));
-    // The closets the chest would cover.
+    std::vector<XRect> out;
     zqvector<ZuraSprite*> sprites;
     here.GetHostList(sprites, Match(), 0);
     for (int32_t i = 0; i < sprites.GetSize(); ++i) {
         auto* closet = dynamic_cast<SpriteContainer*>(sprites[i]);
         if (closet == nullptr || !closet->get_is_closet())
             continue;
-        // The closet's picture in the window, with its shelves' spots.
         XRect covered = closet->GetDrawRect();
         bool any = covered.left < covered.right && covered.top < covered.bottom;
         for (int spot = 0; spot < closet->GetSpotCount(); ++spot) {
@@ -475,10 +478,19 @@ void Oberon::PlaceCaseInView()
             covered = any ? covered.Union(at) : at;
             any = true;
         }
-        if (!any || !Overlap(r, covered))
+        if (any)
+            out.push_back(covered);
+    }
+    return out;
+}
+
+// `r` moved beside each closet it covers, on the side with room in the
+// view (the nearer side first), or below it where neither side has room.
+XRect ClearOfClosets(XRect r, const XRect& view, const std::vector<XRect>& closets)
+{
+    for (const XRect& covered : closets) {
+        if (!Overlap(r, covered))
             continue;
-        // Beside the closet on the side with room for the chest, nearer
-        // side first; below it where neither side has room.
         XRect right = r;
         right.Offset(XPoint(covered.right + cCaseClosetGap - r.left, 0));
         XRect left = r;
@@ -495,6 +507,129 @@ void Oberon::PlaceCaseInView()
         else if (below.bottom <= view.bottom)
             r = below;
     }
+    return r;
+}
+
+// The large toys the chest keeps clear of: a pillow, the piano.
+constexpr int cFurnitureToyWidth = 80;
+constexpr int cFurnitureToyHeight = 50;
+// A toy slower than this has come to rest (one pushed past the room's side
+// wall may keep turning on it at a crawl).
+constexpr double cRestingSpeed = 3.0;
+// The chest's search for a free place steps by this many pixels.
+constexpr int cCasePlaceStep = 8;
+
+// A furniture place the chest keeps clear of besides the closets: the
+// feeding chair, the tub, and the large toys (a pillow, the piano).
+bool IsFurniturePlace(ZuraSprite& sprite)
+{
+    if (&sprite == g_Case.Get() || sprite.GetGrabbing() != nullptr || sprite.GetIsChrz())
+        return false;
+    if (dynamic_cast<Sprite_Perchlet_X1*>(&sprite) != nullptr || dynamic_cast<Sprite_Sudsvat_X1*>(&sprite) != nullptr)
+        return true;
+    const XRect& r = sprite.GetDrawRect();
+    const int type = sprite.GetAdjValue(eAdjType);
+    return dynamic_cast<ToySprite*>(&sprite) != nullptr && sprite.GetPhysical() && type != cKeptPropType &&
+           type != cKeptDecorationType && r.right - r.left >= cFurnitureToyWidth &&
+           r.bottom - r.top >= cFurnitureToyHeight;
+}
+
+// The loose toys of the current room that have come to rest wholly out of
+// the play area (pushed past a side by the babies, laid out or saved for a
+// larger window) moved wholly into it, and, with
+// `offClosets`, off the room's closets (beside or below them), so that the
+// player reaches both. Run after a resize, with `offClosets`.
+void KeepRestingToysInView(bool offClosets)
+{
+    if (!g_Oberon.HasHere() || g_ShlGlobals == nullptr || g_ShlGlobals->m_inScreenSaver)
+        return;
+    Area& here = g_Oberon.GetHere();
+    const XRect view = RoomPlayArea(here);
+    if (view.right <= view.left || view.bottom <= view.top)
+        return;
+    const std::vector<XRect> closets = offClosets ? ClosetRects(here) : std::vector<XRect>();
+    zqvector<ZuraSprite*> sprites;
+    here.GetHostList(sprites, Match(), 0);
+    for (int32_t i = 0; i < sprites.GetSize(); ++i) {
+        ZuraSprite* sprite = sprites[i];
+        if (sprite == nullptr || dynamic_cast<ToySprite*>(sprite) == nullptr || !KeptInView(*sprite) ||
+            sprite->GetSpeed() >= cRestingSpeed || GetSpriteHoldingThis(sprite) != nullptr ||
+            sprite->GetPhysicsMode() == ePhysicsMode_Ledge)
+            continue;
+        XRect r = sprite->GetDrawRect();
+        if (r.right <= r.left || r.bottom <= r.top || r.right - r.left > view.right - view.left ||
+            r.bottom - r.top > view.bottom - view.top)
+            continue;
+        // Reachable while a part of it shows; one pushed wholly out comes
+        // wholly back in.
+        if (!Overlap(r, view))
+            r.Offset(xrect::MoveInto(r, view));
+        r = ClearOfClosets(r, view, closets);
+        if (r == sprite->GetDrawRect())
+            continue;
+        sprite->SetDrawRect(r);
+        sprite->SetDirty(true);
+    }
+}
+
+} // namespace
+
+// The chest is kept clear of the closets and of the furniture places (the
+// feeding chair, the tub, the pillows, the piano): it goes to the nearest
+// free place, or, where the window has none, beside a closet.
+void Oberon::PlaceCaseInView()
+{
+    Sprite_Case* chest = g_Case.Get();
+    if (chest == nullptr || !HasHere() || g_ShlGlobals == nullptr || g_ShlGlobals->m_inScreenSaver)
+        return;
+    Area& here = GetHere();
+    if (chest->GetInHost() != &here || chest->GetGrabbing() != nullptr)
+        return;
+    const XRect view = RoomPlayArea(here);
+    XRect r = chest->GetDrawRect();
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    if (width <= 0 || height <= 0 || view.right - view.left < width || view.bottom - view.top < height)
+        return;
+    r.Offset(xrect::MoveInto(r, view));
+    const std::vector<XRect> closets = ClosetRects(here);
+    std::vector<XRect> places;
+    zqvector<ZuraSprite*> sprites;
+    here.GetHostList(sprites, Match(), 0);
+    for (int32_t i = 0; i < sprites.GetSize(); ++i) {
+        if (sprites[i] != nullptr && IsFurniturePlace(*sprites[i]))
+            places.push_back(sprites[i]->GetDrawRect());
+    }
+    const auto freeAt = [&](const XRect& at) {
+        const auto clear = [&](const std::vector<XRect>& list) {
+            return std::none_of(list.begin(), list.end(), [&](const XRect& t) { return Overlap(at, t); });
+        };
+        return clear(closets) && clear(places);
+    };
+    // The free place nearest the chest's own.
+    const auto nearestFree = [&](XRect& out) {
+        bool found = false;
+        int64_t bestDistance = 0;
+        for (int y = view.top + (r.top - view.top) % cCasePlaceStep; y + height <= view.bottom; y += cCasePlaceStep) {
+            for (int x = view.left + (r.left - view.left) % cCasePlaceStep; x + width <= view.right;
+                 x += cCasePlaceStep) {
+                const XRect at(x, y, x + width, y + height);
+                const int64_t dx = x - r.left;
+                const int64_t dy = y - r.top;
+                const int64_t distance = dx * dx + dy * dy;
+                if ((found && distance >= bestDistance) || !freeAt(at))
+                    continue;
+                found = true;
+                out = at;
+                bestDistance = distance;
+            }
+        }
+        return found;
+    };
+    XRect place = r;
+    if (!freeAt(r) && !nearestFree(place))
+        place = ClearOfClosets(r, view, closets);  // a window with no free place
+    r = place;
     if (r == chest->GetDrawRect())
         return;
     chest->SetDrawPoint(XPoint(r.left + width / 2, r.top + height / 2));

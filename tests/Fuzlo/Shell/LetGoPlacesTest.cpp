@@ -35,6 +35,7 @@
 #include "Shell/FuzloApp.h"
 #include "World/Area.h"
 #include "World/Sprite_Case.h"
+#include "World/SpriteContainer.h"
 #include "World/Ledge.h"
 #include "World/Oberon.h"
 #include "ShellReset.h"
@@ -46,7 +47,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class LetGoPlacesTest : public ::testing::Test {
-protected:
+public:
     LetGoPlacesTest() : m_Sandbox("letgo") {}
 
     void SetUp() override
@@ -510,6 +511,113 @@ TEST_F(LetGoPlacesTest, TwinsLetGoAtOnePointOfTheCribTakeTwoPlaces)
     }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
+}
+
+// The toy chest is the way an item goes from room to room: a frame from
+// the attic (which has no wall for it) let go on the closed chest is
+// swallowed, comes along to the playroom, is taken out of the opened chest
+// and hangs on the playroom's wall.
+TEST_F(LetGoPlacesTest, AFrameFromTheAtticGoesThroughTheChestToThePlayroomsWall)
+{
+    BabySprite* baby = Start();
+    ASSERT_NE(baby, nullptr);
+    ASSERT_TRUE(GoTo(*baby, "Attic"));
+    Sprite_Case* chest = g_Case.Get();
+    ASSERT_NE(chest, nullptr);
+    ASSERT_EQ(chest->GetInHost(), &g_Oberon.GetHere());
+    ASSERT_EQ(chest->GetSize(), 0);
+    const XRect view = g_ShlGlobals->GetShlRect();
+    auto* frame = dynamic_cast<ToySprite*>(
+        LayOut("\\Resource\\Voda\\Glimframe.toy", XPoint(chest->GetDrawPoint().x < view.right / 2 ? view.right - 200 : 200,
+                                                          chest->GetDrawRect().bottom - 40)));
+    ASSERT_NE(frame, nullptr);
+    RunFrames(20);
+    ASSERT_TRUE(PickUpByTheMiddle(*frame));
+    CarryAndLetGo(*frame, chest->GetDrawPoint());
+    ASSERT_EQ(frame->GetInHost(), static_cast<Host*>(chest));
+
+    ASSERT_TRUE(GoTo(*baby, "Playroom"));
+    ASSERT_EQ(chest->GetInHost(), &g_Oberon.GetHere());
+    ASSERT_EQ(frame->GetInHost(), static_cast<Host*>(chest));
+    // Opened by a click on its body, below the carrying strip.
+    MovePointerTo(XPoint(chest->GetDrawPoint().x, chest->GetDrawRect().top + 100));
+    RunFrames(8);
+    g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+    RunFrames(1);
+    g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+    RunFrames(14);
+    ASSERT_EQ(chest->GetSize(), 1);
+    ASSERT_TRUE(PickUpByTheMiddle(*frame));
+    // The left stretch of the playroom's wall, in its art.
+    const XPoint scroll = g_ShlGlobals->m_clipOffset;
+    CarryAndLetGo(*frame, XPoint(345 - scroll.x, 200 - scroll.y));
+    EXPECT_EQ(frame->GetInHost(), &g_Oberon.GetHere());
+    EXPECT_FALSE(frame->GetPhysical()) << "hangs on the wall";
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// The frog chest stands clear of the attic's closet and pillows and of the
+// playroom's closet and piano, in a large and in an 800 x 600 window; the
+// player carries it by the knob on its head, and a press there does not
+// open it.
+void ChestLeavesTheFurnitureFreeAndIsCarriedByItsKnob(LetGoPlacesTest& test, int width, int height)
+{
+    {
+        test.SetScreen(width, height);
+        BabySprite* baby = test.Start(false);
+        ASSERT_NE(baby, nullptr);
+        for (const char* room : {"Attic", "Playroom"}) {
+            SCOPED_TRACE(room);
+            ASSERT_TRUE(test.GoTo(*baby, room));
+            Sprite_Case* chest = g_Case.Get();
+            ASSERT_NE(chest, nullptr);
+            const XRect c = chest->GetDrawRect();
+            EXPECT_TRUE(test.InView(c));
+            zqvector<ZuraSprite*> contents;
+            g_Oberon.GetHere().GetHostList(contents, Match(), 0);
+            int furniture = 0;
+            for (int i = 0; i < contents.GetSize(); ++i) {
+                ZuraSprite* s = contents[i];
+                const std::string name = s->GetLoadInfo().itsName;
+                const auto* closet = dynamic_cast<SpriteContainer*>(s);
+                if (!(closet != nullptr && closet->get_is_closet()) && dynamic_cast<Sprite_Perchlet_X1*>(s) == nullptr &&
+                    name != "Skycush" && name != "Snowcush" && name != "Floor Piano")
+                    continue;
+                ++furniture;
+                const XRect f = s->GetDrawRect();
+                EXPECT_FALSE(f.left < c.right && c.left < f.right && f.top < c.bottom && c.top < f.bottom)
+                    << name << " at " << f.left << "," << f.top << "," << f.right << "," << f.bottom << "; chest at "
+                    << c.left << "," << c.top << "," << c.right << "," << c.bottom;
+            }
+            EXPECT_GE(furniture, 1);
+        }
+        Sprite_Case* chest = g_Case.Get();
+        const XPoint knob(chest->GetDrawPoint().x, chest->GetDrawRect().top + 22);
+        test.MovePointerTo(knob);
+        test.RunFrames(8);
+        g_FuzloApp.DoWM_LBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
+        test.RunFrames(2);
+        EXPECT_EQ(chest->GetGrabbing(), g_CursorSprite);
+        const XPoint before = chest->GetDrawPoint();
+        test.MoveInSteps(XPoint(knob.x - 60, knob.y + 20));
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        test.RunFrames(20);
+        EXPECT_EQ(chest->GetSize(), 0) << "carried, not opened";
+        EXPECT_NE(chest->GetDrawPoint().x, before.x);
+        EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+        g_FuzloApp.Cleanup();
+    }
+}
+
+TEST_F(LetGoPlacesTest, TheChestLeavesTheFurnitureFreeAndIsCarriedByItsKnobInALargeWindow)
+{
+    ChestLeavesTheFurnitureFreeAndIsCarriedByItsKnob(*this, 1024, 768);
+}
+
+TEST_F(LetGoPlacesTest, TheChestLeavesTheFurnitureFreeAndIsCarriedByItsKnobAt800x600)
+{
+    ChestLeavesTheFurnitureFreeAndIsCarriedByItsKnob(*this, 800, 600);
 }
 
 } // namespace
