@@ -179,6 +179,24 @@ protected:
         return day;
     }
 
+    // A need and the minutes docs/babies.md gives for its first showing.
+    struct DocumentedSpan {
+        DayMark mark;
+        double fromMinutes;
+        double toMinutes;
+    };
+
+    // The need first showed within the span, to the tenth of a minute the
+    // docs give it in.
+    static void ExpectWithin(const Day& day, const DocumentedSpan& span)
+    {
+        const char* name = cDayMarkNames[static_cast<int>(span.mark)];
+        ASSERT_GE(day.At(span.mark), 0) << name << " never showed";
+        const double minutes = day.At(span.mark) / static_cast<double>(cDayFramesPerMinute);
+        EXPECT_GE(minutes, span.fromMinutes - 0.05) << name;
+        EXPECT_LT(minutes, span.toMinutes + 0.05) << name;
+    }
+
     static void Print(const char* title, const Day& day)
     {
         std::printf("[ baby day ] %s, %.1f min (lowest fullness %d, lowest energy %d)\n", title,
@@ -227,27 +245,32 @@ TEST_F(BabyDayTest, LeftAloneANewBabyGetsHungryDirtiesItsDiaperAndCriesWithinMin
 {
     BabySprite* baby = Start();
     ASSERT_NE(baby, nullptr);
-    const Day day = Run(*baby, Minutes(8),
+    const Day day = Run(*baby, Minutes(7),
         {DayMark::WantsFood, DayMark::Starving, DayMark::Diaper, DayMark::Cries}, [](int) {});
     Print("left alone in the playroom", day);
-    const int eight = 8 * cDayFramesPerMinute;
-    for (DayMark mark : {DayMark::WantsFood, DayMark::Starving, DayMark::Diaper, DayMark::Cries}) {
-        EXPECT_GE(day.At(mark), 0) << cDayMarkNames[static_cast<int>(mark)];
-        EXPECT_LT(day.At(mark), eight) << cDayMarkNames[static_cast<int>(mark)];
-    }
+    // The spans docs/babies.md states, "left alone".
+    const DocumentedSpan spans[] = {
+        {DayMark::Diaper, 1.5, 6.3},
+        {DayMark::WantsFood, 2.0, 3.9},
+        {DayMark::Starving, 2.6, 4.0},
+        {DayMark::Cries, 3.6, 5.2},
+    };
+    for (const DocumentedSpan& span : spans)
+        ExpectWithin(day, span);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
 
 // With food lying about (a cracker laid beside it whenever none is left),
-// a hungry baby feeds itself: its fullness comes back up.
+// a hungry baby feeds itself: its fullness comes back up, by the time the
+// docs give.
 TEST_F(BabyDayTest, WithFoodAboutAHungryBabyFeedsItself)
 {
     BabySprite* baby = Start();
     ASSERT_NE(baby, nullptr);
     XTSmartPtr<ZuraSprite*> food;
     int side = 90;
-    const Day day = Run(*baby, Minutes(10), {DayMark::WantsFood, DayMark::FedHungry}, [&](int frame) {
+    const Day day = Run(*baby, Minutes(5), {DayMark::Fed, DayMark::WantsFood, DayMark::FedHungry}, [&](int frame) {
         if (frame % (cDayFramesPerMinute / 2) != 0)
             return;
         if (food.Get() == nullptr || food.Get()->GetShouldIBeDeleted()) {
@@ -258,8 +281,14 @@ TEST_F(BabyDayTest, WithFoodAboutAHungryBabyFeedsItself)
         }
     });
     Print("with a cracker laid beside it", day);
-    EXPECT_GE(day.At(DayMark::WantsFood), 0);
-    EXPECT_GE(day.At(DayMark::FedHungry), 0);
+    // By the minutes docs/babies.md states, "with food about".
+    const DocumentedSpan spans[] = {
+        {DayMark::Fed, 0.0, 1.1},
+        {DayMark::WantsFood, 0.0, 3.4},
+        {DayMark::FedHungry, 0.0, 4.5},
+    };
+    for (const DocumentedSpan& span : spans)
+        ExpectWithin(day, span);
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
 }
