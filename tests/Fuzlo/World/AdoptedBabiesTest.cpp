@@ -389,8 +389,11 @@ TEST_F(AdoptedBabiesTest, DroppedBabiesAreTakenInAndBroughtOutInOneFrame)
         {"Pip", {"Pip", "Rue"}},
         // No pending name: both keep their own.
         {"", {"Dot", "Rue"}},
-        // A pending name that would leave the folder is not used.
-        {"..\\..\\evil", {"Baby 1", "Rue"}},
+        // A pending name that would leave the folder loses its separators:
+        // its file stays in the folder, and nothing outside is touched.
+        {"..\\..\\evil", {"....evil", "Rue"}},
+        // A pending name of dots alone is not used.
+        {"..", {"Baby 1", "Rue"}},
     };
     const std::filesystem::path folder = m_Sandbox.Program() / "Adopted Cubbit";
     std::filesystem::create_directories(folder);
