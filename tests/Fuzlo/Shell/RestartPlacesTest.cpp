@@ -504,6 +504,24 @@ TEST_F(RestartPlacesTest, ABasketsContentsComeBackAfterTwoRestarts)
         modules.insert(module);
     }
     ASSERT_EQ(modules.size(), 2u);
+    {
+        // A basket made again at a start where another object has taken its
+        // saved identifier first still reads the contents saved under it.
+        auto* saved = dynamic_cast<Host*>(basket.Get());
+        saved->save_contained_sprites(true);
+        ToySprite* again = ToySprite::InitNewToy(XDownload::NewVoda("\\Resource\\Voda\\Basket.toy", 0), true, nullptr);
+        ASSERT_NE(again, nullptr);
+        ASSERT_NE(again->GetSessionID(), basket->GetSessionID());
+        again->LoadContentsSavedAs(basket->GetSessionID());
+        zqvector<ZuraSprite*> inside;
+        again->GetHostList(inside, Match(), 0);
+        std::multiset<std::string> held;
+        for (int i = 0; i < inside.GetSize(); ++i)
+            held.insert(inside[i]->GetLoadInfo().itsDLLName);
+        EXPECT_EQ(held, modules) << "read under " << basket->GetSessionID() << " by " << again->GetSessionID();
+        again->SetShouldIBeDeleted(true);
+        RunFrames(2);
+    }
     const XRect was = basket->GetDrawRect();
 
     for (int restart = 1; restart <= 2; ++restart) {
