@@ -64,6 +64,12 @@ public:
     // store loads nothing, or skips only the damaged records, with a debug
     // note.
     virtual void load_contained_sprites();
+    // load_contained_sprites for an object made from its saved record: its
+    // contents were saved under the name its saved session identifier gave
+    // it, which may differ from its own when another object took that
+    // identifier first at this start. They are read from there; the end's
+    // save writes them under its own name.
+    void LoadContentsSavedAs(int16_t savedID);
     // keep true writes one record per toy and stain this host holds (both
     // keys deleted when there is none); keep false forgets what was saved.
     // Nothing happens on an uninitialised host, during start-up or as the

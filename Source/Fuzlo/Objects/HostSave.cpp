@@ -349,6 +349,20 @@ void Host::save_contained_sprites(bool keep)
     g_DataFile.SetInstData(sizeKey.c_str(), count, sizeof count, cRegBinary);
 }
 
+void Host::LoadContentsSavedAs(int16_t savedID)
+{
+    ZuraSprite* zura = GetHostZura();
+    if (!m_HostInit || zura == nullptr || zura->GetSessionID() == savedID) {
+        load_contained_sprites();
+        return;
+    }
+    char own[cNameSize];
+    std::memcpy(own, m_HostName, sizeof own);
+    FormatObjectHostName(m_HostName, zura->GetLoadInfo().itsName, savedID);
+    load_contained_sprites();
+    std::memcpy(m_HostName, own, sizeof own);
+}
+
 void Host::load_contained_sprites()
 {
     if (!m_HostInit)
@@ -460,8 +474,8 @@ void Host::load_contained_sprites()
         }
         // Any other toy, and a magnet record whose module now makes another
         // kind of toy. The saved session identifier comes first, so that a
-        // container names its own host after it and finds its own saved
-        // contents.
+        // container names its own host after it; when another object took
+        // it first, the container's contents are still read under it.
         info.FillZuraInfo(*toy);
         toy = ToySprite::InitNewToy(toy, false, this);
         if (toy == nullptr)
@@ -472,7 +486,7 @@ void Host::load_contained_sprites()
             RestorePose(*figure, info);
             figure->TakeFirstPoseInPlace();
         }
-        toy->load_contained_sprites();
+        toy->LoadContentsSavedAs(info.m_SessionID);
         // A container that refuses the toy (a full toy chest) leaves it in
         // the current room.
         if (!MoveZuraInside(*toy, nullptr) && g_Oberon.HasHere())

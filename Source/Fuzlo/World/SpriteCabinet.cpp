@@ -200,7 +200,10 @@ void SpriteCabinet::RestoreItem(int spot, const char* dllName, int32_t itemIndex
     toy = ToySprite::InitNewToy(toy, record == nullptr, this);
     if (toy == nullptr)
         return;
-    toy->load_contained_sprites();
+    if (record != nullptr)
+        toy->LoadContentsSavedAs(record->m_SessionID);
+    else
+        toy->load_contained_sprites();
     SetSpot(spot, toy, toy->get_away_filmstrip());
     if (Area* limbo = g_Oberon.GetArea("Limbo"))
         g_Oberon.MoveZuraToHost(*toy, *limbo, -1);

@@ -16,6 +16,7 @@
 
 #include "ShellReset.h"
 #include "ShippedRoomsPlay.h"
+#include "Items/Sprite_Bask.h"
 #include "Objects/ToySprite3D.h"
 #include "World/Sprite_Case.h"
 
@@ -452,6 +453,96 @@ TEST_F(RestartPlacesTest, EveryItemOfTheRoomsClosetsSetDownLiesWhereItLayAfterTw
                 all += m + "\n";
             return all;
         }();
+    }
+    EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
+    g_FuzloApp.Cleanup();
+}
+
+// A basket set down in the playroom with two items of the toy closet dropped
+// into it by the pointer holds them after each of two restarts (its contents
+// are saved under a name made of its session identifier).
+TEST_F(RestartPlacesTest, ABasketsContentsComeBackAfterTwoRestarts)
+{
+    plat::SeedRandom(5);
+    BabySprite* baby = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheBaby(baby));
+    BabyOutOfTheWay();
+    ASSERT_NO_FATAL_FAILURE(Enter("Playroom"));
+    RunFrames(40);
+    ClearLooseItems();
+    const XRect view = g_ShlGlobals->GetShlRect();
+    const XRect closet = g_playroom_toy_closet->GetDrawRect();
+    ToySprite* taken = TakeOutOf(*g_playroom_toy_closet, "\\Resource\\Voda\\Basket.toy");
+    ASSERT_NE(taken, nullptr);
+    XTSmartPtr<ZuraSprite*> basket(taken);
+    // On the floor, clear of the closet.
+    const XPoint spot(closet.right + 160 < view.right ? closet.right + 120 : closet.left - 120, view.bottom - 140);
+    SetDown(*taken, spot);
+    RunFrames(30);
+    ASSERT_NE(basket.Get(), nullptr);
+    ASSERT_EQ(basket->GetInHost(), &g_Oberon.GetHere());
+    // The first two items of the closet a basket takes, dropped into it.
+    std::multiset<std::string> modules;
+    for (int i = 0; i < g_playroom_toy_closet->GetListedCount() && modules.size() < 2; ++i) {
+        const std::string module = g_playroom_toy_closet->GetListedItem(i).itsDLLName;
+        SCOPED_TRACE(module);
+        ToySprite* item = TakeOutOf(*g_playroom_toy_closet, module.c_str());
+        if (item == nullptr)
+            continue;
+        XTSmartPtr<ZuraSprite*> held(item);
+        if (!item->GetBaskable() || !item->GetSaveable() || cMovesByItself.count(module) != 0) {
+            item->SetShouldIBeDeleted(true);
+            g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+            RunFrames(2);
+            continue;
+        }
+        const XRect inside = dynamic_cast<Sprite_Bask&>(*basket.Get()).GetInsideRect();
+        SetDown(*item, xrect::Centre(inside));
+        RunFrames(10);
+        ASSERT_NE(held.Get(), nullptr);
+        ASSERT_EQ(held->GetInHost(), dynamic_cast<Host*>(basket.Get())) << "dropped into the basket";
+        modules.insert(module);
+    }
+    ASSERT_EQ(modules.size(), 2u);
+    {
+        // A basket made again at a start where another object has taken its
+        // saved identifier first still reads the contents saved under it.
+        auto* saved = dynamic_cast<Host*>(basket.Get());
+        saved->save_contained_sprites(true);
+        ToySprite* again = ToySprite::InitNewToy(XDownload::NewVoda("\\Resource\\Voda\\Basket.toy", 0), true, nullptr);
+        ASSERT_NE(again, nullptr);
+        ASSERT_NE(again->GetSessionID(), basket->GetSessionID());
+        again->LoadContentsSavedAs(basket->GetSessionID());
+        zqvector<ZuraSprite*> inside;
+        again->GetHostList(inside, Match(), 0);
+        std::multiset<std::string> held;
+        for (int i = 0; i < inside.GetSize(); ++i)
+            held.insert(inside[i]->GetLoadInfo().itsDLLName);
+        EXPECT_EQ(held, modules) << "read under " << basket->GetSessionID() << " by " << again->GetSessionID();
+        again->SetShouldIBeDeleted(true);
+        RunFrames(2);
+    }
+    const XRect was = basket->GetDrawRect();
+
+    for (int restart = 1; restart <= 2; ++restart) {
+        SCOPED_TRACE("restart " + std::to_string(restart));
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        ASSERT_NO_FATAL_FAILURE(Enter("Playroom"));
+        RunFrames(30);
+        Laid laid;
+        laid.module = "\\Resource\\Voda\\Basket.toy";
+        laid.looks[0] = was;
+        ZuraSprite* found = Nearest(laid);
+        ASSERT_NE(found, nullptr);
+        auto* host = dynamic_cast<Host*>(found);
+        ASSERT_NE(host, nullptr);
+        zqvector<ZuraSprite*> inside;
+        host->GetHostList(inside, Match(), 0);
+        std::multiset<std::string> held;
+        for (int i = 0; i < inside.GetSize(); ++i)
+            held.insert(inside[i]->GetLoadInfo().itsDLLName);
+        EXPECT_EQ(held, modules)
+            << "basket " << found->GetSessionID() << " (" << host->GetHostName() << ")";
     }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
