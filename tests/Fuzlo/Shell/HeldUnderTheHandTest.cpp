@@ -96,19 +96,6 @@ protected:
         EXPECT_EQ(Outside(baby, to), 0) << "let go";
     }
 
-    // The composed frame's pixels in a rectangle of the play area.
-    static std::vector<unsigned char> FramePixels(const XRect& at)
-    {
-        XDrawPort& port = *g_Stage->GetDrawPort();
-        const XPoint origin = port.GetOrigin();
-        const XSize size = port.GetSize();
-        std::vector<unsigned char> pixels;
-        for (int y = std::max(0, at.top + origin.y); y < std::min<int>(size.cy, at.bottom + origin.y); ++y)
-            for (int x = std::max(0, at.left + origin.x); x < std::min<int>(size.cx, at.right + origin.x); ++x)
-                pixels.push_back(testsupport::PortPixel(port, x, y));
-        return pixels;
-    }
-
     // Lifted with the pointer resting on the body first.
     static void Lift(BabySprite& baby)
     {
@@ -127,30 +114,10 @@ protected:
         ASSERT_EQ(baby.GetCurState(), eBabyState_Held);
     }
 
-    // The held baby carried in steps until the tracked point of it is at
-    // the point, and let go there.
-    static void CarryAndLetGo(BabySprite& baby, const std::function<XPoint()>& tracked, XPoint to)
-    {
-        ASSERT_EQ(baby.GetCurState(), eBabyState_Held);
-        XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
-        for (int i = 0; i < 100; ++i) {
-            const XPoint at = tracked();
-            const int dx = std::clamp(to.x - at.x, -12, 12);
-            const int dy = std::clamp(to.y - at.y, -12, 12);
-            if (dx == 0 && dy == 0 && i > 20)
-                break;
-            pointer = XPoint(pointer.x + dx, pointer.y + dy);
-            MovePointerTo(pointer);
-            g_FuzloApp.DoWM_TIMER();
-        }
-        g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        g_FuzloApp.DoWM_TIMER();
-    }
-
     static void CarryInto(BabySprite& baby, const std::function<XPoint()>& tracked, XPoint to)
     {
         ASSERT_NO_FATAL_FAILURE(Lift(baby));
-        CarryAndLetGo(baby, tracked, to);
+        CarryTheHeldBabyAndLetGo(baby, tracked, to);
     }
 };
 
@@ -197,7 +164,7 @@ TEST_F(HeldUnderTheHandTest, LiftedFromTheTubAndFromTheChangingTable)
     room->GetTableCouchList(tables);
     ASSERT_GT(tables.GetSize(), 0);
     Ledge* table = tables[0].Get();
-    ASSERT_NO_FATAL_FAILURE(CarryAndLetGo(*baby, [&] { return Seat(*baby); }, table->GetSeatPoint()));
+    ASSERT_NO_FATAL_FAILURE(CarryTheHeldBabyAndLetGo(*baby, [&] { return Seat(*baby); }, table->GetSeatPoint()));
     ASSERT_TRUE(RunUntil([&] { return baby->GetCurState() == eBabyState_ChangingTable; }, 14 * 20)) << "on the table";
     RunFrames(30);
     ASSERT_TRUE(QuickLift(*baby, XPoint(-160, 80)));

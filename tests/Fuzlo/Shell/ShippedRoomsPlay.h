@@ -119,20 +119,7 @@ protected:
             g_FuzloApp.DoWM_RBUTTONDOWN(g_ShlGlobals->m_hMainWindow);
             g_FuzloApp.DoWM_TIMER();
         }
-        ASSERT_EQ(baby.GetCurState(), eBabyState_Held);
-        XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
-        for (int i = 0; i < 100; ++i) {
-            const XPoint at = tracked();
-            const int dx = std::clamp(to.x - at.x, -12, 12);
-            const int dy = std::clamp(to.y - at.y, -12, 12);
-            if (dx == 0 && dy == 0 && i > 20)
-                break;
-            pointer = XPoint(pointer.x + dx, pointer.y + dy);
-            MovePointerTo(pointer);
-            g_FuzloApp.DoWM_TIMER();
-        }
-        g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        g_FuzloApp.DoWM_TIMER();
+        CarryTheHeldBabyAndLetGo(baby, tracked, to);
     }
 
     // Each item the closet lists but the Zoomlet pressed out, carried to the

@@ -128,6 +128,26 @@ protected:
             << room;
     }
 
+    // The held baby carried in steps of at most 12 pixels until the tracked
+    // point of it is at the point, and let go there with the right button.
+    static void CarryTheHeldBabyAndLetGo(BabySprite& baby, const std::function<XPoint()>& tracked, XPoint to)
+    {
+        ASSERT_EQ(baby.GetCurState(), eBabyState_Held);
+        XPoint pointer = g_ShlGlobals->m_mouseHistory[0];
+        for (int i = 0; i < 100; ++i) {
+            const XPoint at = tracked();
+            const int dx = std::clamp(to.x - at.x, -12, 12);
+            const int dy = std::clamp(to.y - at.y, -12, 12);
+            if (dx == 0 && dy == 0 && i > 20)
+                break;
+            pointer = XPoint(pointer.x + dx, pointer.y + dy);
+            MovePointerTo(pointer);
+            g_FuzloApp.DoWM_TIMER();
+        }
+        g_FuzloApp.DoWM_RBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        g_FuzloApp.DoWM_TIMER();
+    }
+
     // The item put into the room at a point of the play area and taken
     // there into the hand with the left button down.
     static void HoldOutAt(ZuraSprite& item, XPoint at)
@@ -484,10 +504,13 @@ protected:
     }
 
     // The banner strip's pixels in the frame the stage composed last.
-    static std::vector<unsigned char> BannerStripPixels()
+    static std::vector<unsigned char> BannerStripPixels() { return FramePixels(g_BannerSprite->GetDrawRect()); }
+
+    // The pixels of a rectangle of the play area in the frame the stage
+    // composed last.
+    static std::vector<unsigned char> FramePixels(const XRect& at)
     {
         XDrawPort& port = *g_Stage->GetDrawPort();
-        const XRect at = g_BannerSprite->GetDrawRect();
         const XPoint origin = port.GetOrigin();
         const XSize size = port.GetSize();
         std::vector<unsigned char> pixels;

@@ -4,9 +4,11 @@
 // text are left out of the checksums). The parts' own checks of their
 // segments are in files of their own, on the same fixture.
 
+#include <filesystem>
 #include <vector>
 
 #include "HouseObjectsDemoFixture.h"
+#include "Platform/Settings/SettingsStore.h"
 #include "Platform/System/Random.h"
 
 namespace {
@@ -21,8 +23,17 @@ TEST_F(HouseObjectsDemoTest, AFixedRunReachesTheEndAndDrawsTheSameFrames)
     }
     ASSERT_GE(first.size(), 2u);
     XLibraryList::s_FreeDLLs();
-    HouseObjectsDemoScene again;
-    EXPECT_EQ(Run(again), first);
+    // The second run starts from a store of its own: the first one's end
+    // saved its containers' contents, which a run on the same store takes
+    // back.
+    const std::filesystem::path fresh = sandbox.Root() / "settings-again";
+    std::filesystem::create_directories(fresh);
+    plat::SetSettingsFolderForTesting(fresh.string());
+    {
+        HouseObjectsDemoScene again;
+        EXPECT_EQ(Run(again), first);
+    }
+    plat::SetSettingsFolderForTesting(sandbox.Store().string());
 }
 
 } // namespace
