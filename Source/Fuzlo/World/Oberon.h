@@ -185,10 +185,12 @@ public:
     // furniture stay put.
     void BringSpritesIntoView();
     // The toy chest, standing in the current room and not held, moved
-    // wholly into the play area and off the room's closets (their pictures
-    // and shelves; beside a closet where the window has room, else below
-    // it). Run after a resize, on entering a room and when the chest takes
-    // its first place.
+    // wholly into the play area, to the nearest place off the room's
+    // closets (their pictures and shelves) and its furniture places (the
+    // feeding chair, the tub, the pillows, the piano); where the window has
+    // no such place, beside a closet where it has room, else below it. Run
+    // after a resize, on entering a room and when the chest takes its first
+    // place.
     void PlaceCaseInView();
     // The world manager's share of the main window's messages; non-zero
     // when handled, the answer then in result.
