@@ -443,6 +443,17 @@ protected:
         baby.GetFuzloInfo()->SetBiorhythmValue(static_cast<int>(BabyBiorhythm::Fullness), 20);
     }
 
+    // The fed item let go and taken out of the room, so the next round
+    // starts without it.
+    static void LetGoAndTakeAway(XTSmartPtr<ZuraSprite*>& item)
+    {
+        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
+        RunFrames(2);
+        if (item.Get() != nullptr)
+            item.Get()->SetShouldIBeDeleted(true);
+        RunFrames(1);
+    }
+
     // The player in the kitchen with the food closet's door clicked open
     // and the baby hungry.
     static void SetTheScene(BabySprite*& baby)
@@ -527,11 +538,7 @@ TEST_F(KitchenFeedingTest, ABottleFromTheFoodClosetHeldToTheMouthFeedsTheBaby)
         ASSERT_NE(dynamic_cast<ToySprite3D*>(bottle), nullptr) << "the Lactobot in the hand";
         XTSmartPtr<ZuraSprite*> held(bottle);
         EXPECT_TRUE(FedAtTheMouth(*baby, *bottle, Teat));
-        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        RunFrames(2);
-        if (held.Get() != nullptr)
-            held.Get()->SetShouldIBeDeleted(true);
-        RunFrames(1);
+        LetGoAndTakeAway(held);
     }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
@@ -567,11 +574,7 @@ TEST_F(KitchenFeedingTest, ACrackerPressedOutOfTheCrunchbinAndHeldToTheMouthFeed
         RunFrames(2);
         ASSERT_EQ(cracker.Get()->GetGrabbing(), g_CursorSprite) << "the cracker in the hand";
         EXPECT_TRUE(FedAtTheMouth(*baby, *cracker.Get(), [](ZuraSprite& c) { return c.GetDrawPoint(); }));
-        g_FuzloApp.DoWM_LBUTTONUP(g_ShlGlobals->m_hMainWindow);
-        RunFrames(2);
-        if (cracker.Get() != nullptr)
-            cracker.Get()->SetShouldIBeDeleted(true);
-        RunFrames(1);
+        LetGoAndTakeAway(cracker);
     }
     EXPECT_EQ(g_FuzloApp.m_Error, eErrNone);
     g_FuzloApp.Cleanup();
